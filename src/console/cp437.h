@@ -1,0 +1,15 @@
+#pragma once
+// Code page 437 as the PC screen shows it: every one of the 256 bytes is a
+// glyph, the control codes included (0x01 is a smiling face, 0x1B an arrow).
+#include <string>
+
+namespace console {
+
+// The glyph of `byte` as UTF-8, appended to `out`.
+void AppendGlyphUtf8(unsigned char byte, std::string& out);
+
+// The CP437 byte that shows `codePoint`, or -1 when the code page has no such
+// glyph. Code points below 0x80 are their own byte.
+int Cp437FromCodePoint(char32_t codePoint);
+
+}  // namespace console

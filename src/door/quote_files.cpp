@@ -1,0 +1,95 @@
+#include "door/quote_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+
+#include "door/closing_pause.h"
+#include "dos/run_error.h"
+#include "dos/services.h"
+#include "framework/door_exit.h"
+#include "framework/text_file.h"
+#include "quotedb/quote_index.h"
+
+namespace door {
+namespace {
+
+class File {
+ public:
+  explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) dos::ThrowFileError();
+  }
+  ~File() { ::close(fd_); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Reads up to size bytes at offset; the count read.
+  size_t ReadAt(char* buf, size_t size, off_t offset) {
+    for (;;) {
+      ssize_t n = ::pread(fd_, buf, size, offset);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) dos::ThrowFileError();
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+void ReportMissing(framework::DoorContext& ctx, const std::string& name) {
+  ctx.Console.Write("@X04 ORACLUM Error! " + name + " file is missing.\r\n");
+  ctx.Console.Write("@X04 Please report this error to your Sysop.\r\n");
+  ctx.Console.Write("@WAIT@\r\n");
+  framework::AppendLine("ORACLUM.ERR", " ORACLUM Error! " + name + " file is missing.");
+  ClosingPause(ctx, 10);
+  framework::DoorExit(ctx, "Y");
+}
+
+}  // namespace
+
+void QuoteFilesPresent(framework::DoorContext& ctx) {
+  for (const char* name : {quotedb::kDataName, quotedb::kPointerName}) {
+    if (dos::FileExists(name) == 0) ReportMissing(ctx, name);
+  }
+}
+
+int32_t PickQuoteIndex(framework::DoorContext& ctx, int32_t pointerFileSize) {
+  int64_t quoteCount = quotedb::EntriesInSize(static_cast<uint32_t>(pointerFileSize)) - 1;
+  double u = ctx.Random.Uniform();
+  return static_cast<int32_t>(std::floor(u * static_cast<double>(quoteCount)));
+}
+
+int32_t ReadPointerEntry(const std::string& pointerPath, int32_t index) {
+  File f(pointerPath);
+  if (index < 0) throw dos::RunError(dos::kBadRecordNumber);
+  unsigned char bytes[quotedb::kEntryBytes];
+  off_t at = static_cast<off_t>(index) * quotedb::kEntryBytes;
+  if (f.ReadAt(reinterpret_cast<char*>(bytes), sizeof bytes, at) != sizeof bytes) {
+    throw dos::RunError(dos::kInputPastEnd);
+  }
+  return quotedb::DecodeEntry(bytes);
+}
+
+std::string ReadQuoteLine(const std::string& dataPath, int32_t offset) {
+  File f(dataPath);
+  if (offset < 0) throw dos::RunError(dos::kBadRecordNumber);
+  std::string text;
+  char buf[16384];
+  off_t at = offset;
+  for (;;) {
+    size_t n = f.ReadAt(buf, sizeof buf, at);
+    if (n == 0) throw dos::RunError(dos::kInputPastEnd);
+    for (size_t i = 0; i < n; ++i) {
+      if (buf[i] == '\r' || buf[i] == '\n') {
+        if (text.size() < kQuoteKeep) text.append(buf, std::min(i, kQuoteKeep - text.size()));
+        return text;
+      }
+    }
+    if (text.size() < kQuoteKeep) text.append(buf, std::min(n, kQuoteKeep - text.size()));
+    at += static_cast<off_t>(n);
+  }
+}
+
+}  // namespace door

@@ -1,0 +1,93 @@
+#include "door/quote_layout.h"
+
+#include "dropfiles/conversions.h"
+#include "framework/door_print.h"
+
+namespace door {
+namespace {
+
+constexpr size_t kLineBudget = 73;
+constexpr size_t kKeepAfterBreak = 2048;
+const std::string kRule(1, '\xC4');
+
+std::string Rule(size_t n) {
+  std::string s;
+  for (size_t i = 0; i < n; ++i) s += kRule;
+  return s;
+}
+
+// Every print of the quote: background 0, kept position, colour codes on.
+void Print(framework::DoorContext& ctx, const std::string& text, int fore, bool newLine) {
+  framework::DoorPrint(ctx, text, fore, 0, false, false, 0, 0, newLine, 0, 0, true);
+}
+
+}  // namespace
+
+std::vector<QuoteLine> WrapQuote(std::string QuoteText) {
+  std::vector<QuoteLine> lines;
+  for (bool MoreLines = true; MoreLines;) {
+    std::string QuotePiece;
+    bool separator = false;
+    if (QuoteText.size() <= kLineBudget) {
+      QuotePiece = QuoteText;
+    } else {
+      size_t budget = QuoteText[0] == '`' ? kLineBudget + 1 : kLineBudget;
+      std::string candidate = QuoteText.substr(0, budget);
+      size_t space = candidate.rfind(' ');
+      if (space != std::string::npos) {
+        QuotePiece = candidate.substr(0, space);
+        separator = true;
+      } else {
+        QuotePiece = candidate;  // a hard cut inside a word
+      }
+    }
+    size_t bar = QuotePiece.find('|');
+    if (bar != std::string::npos) {
+      QuotePiece.resize(bar);
+      separator = true;
+    }
+
+    if (!QuotePiece.empty() && QuotePiece[0] == '`') {
+      lines.push_back({false, "  " + QuotePiece});
+    } else if (QuotePiece.rfind("  - ", 0) == 0) {
+      lines.push_back({true, " " + QuotePiece});
+    } else {
+      lines.push_back({false, "   " + dropfiles::Trimmed(QuotePiece)});
+    }
+
+    if (QuotePiece.size() < QuoteText.size()) {
+      size_t next = QuotePiece.size() + (separator ? 1 : 0);
+      QuoteText = dropfiles::RightTrimmed(QuoteText.substr(std::min(next, QuoteText.size()), kKeepAfterBreak));
+    } else {
+      MoreLines = false;
+      QuoteText.clear();
+    }
+  }
+  return lines;
+}
+
+void PrintHeader(framework::DoorContext& ctx, int32_t QuoteIndex) {
+  framework::DoorNewLine(ctx, 1);
+  std::string n = framework::SignedText(QuoteIndex);
+  Print(ctx, Rule(2) + " ", 4, false);
+  Print(ctx, "Your Quote of the Day #" + n, 14, false);
+  std::string rule = " " + Rule(57) + " ";
+  Print(ctx, rule.substr(0, n.size() > 39 ? 0 : 39 - n.size()), 4, false);
+  Print(ctx, " Ver. 1.9.2 ", 14, false);
+  Print(ctx, Rule(2), 4, true);
+}
+
+void PrintQuote(framework::DoorContext& ctx, const std::string& QuoteText) {
+  for (const QuoteLine& line : WrapQuote(QuoteText)) {
+    if (line.BlankLineBefore) framework::DoorNewLine(ctx, 1);
+    Print(ctx, line.Text, 15, true);
+  }
+}
+
+void PrintFooter(framework::DoorContext& ctx) {
+  Print(ctx, Rule(51) + " ", 4, false);
+  Print(ctx, "By Brindlewick Software", 14, false);
+  Print(ctx, " " + Rule(2), 4, true);
+}
+
+}  // namespace door

@@ -1,0 +1,74 @@
+#include "dos/clock.h"
+
+#include <time.h>
+
+#include <cstring>
+#include <random>
+
+namespace dos {
+namespace {
+
+class PosixClock : public Clock {
+ public:
+  LocalTime Now() override {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    LocalTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = local.tm_sec;
+    t.secondsSinceMidnight = t.hour * 3600.0 + t.minute * 60.0 + t.second +
+                             ts.tv_nsec / 1e9;
+    return t;
+  }
+
+  double Monotonic() override {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+  }
+
+  // One nanosleep, not resumed after EINTR: a signal is meant to cut the
+  // wait short.
+  void Sleep(double seconds) override {
+    if (!(seconds > 0)) return;
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(seconds);
+    ts.tv_nsec = static_cast<long>((seconds - double(ts.tv_sec)) * 1e9);
+    nanosleep(&ts, nullptr);
+  }
+};
+
+class MersenneRandom : public Random {
+ public:
+  // Every bit of the seed counts, so nearby seeds give unrelated sequences.
+  void Seed(double seed) override {
+    std::uint64_t bits;
+    std::memcpy(&bits, &seed, sizeof bits);
+    engine_.seed(bits);
+  }
+
+  // 53 random bits: never 1.0, unlike some generate_canonical.
+  double Uniform() override { return double(engine_() >> 11) * 0x1.0p-53; }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+}  // namespace
+
+Clock& SystemClock() {
+  static PosixClock clock;
+  return clock;
+}
+
+std::unique_ptr<Random> MakeRandom() {
+  return std::make_unique<MersenneRandom>();
+}
+
+}  // namespace dos

@@ -1,0 +1,32 @@
+#pragma once
+// File probes, directory search, the tick-counted delay and the DOS version,
+// over POSIX.
+#include <cstdint>
+#include <string>
+
+#include "dos/clock.h"
+
+namespace dos {
+
+// -1 when the file can be opened for reading (directories cannot), else 0.
+// At most 79 characters of the name are used.
+int FileExists(const std::string& Name);
+
+// DOS-style wild cards (* and ?). Result = 0 when an entry was found, else
+// 2 (file not found), 3 (path not found), 18 (no more files) or 5 (access
+// denied). The entry found is kept for FileSize.
+void FindFirst(const std::string& Spec, int Attributes, int& Result);
+
+// Size of the entry of the last successful FindFirst (0 before any).
+void FileSize(int32_t& Size);
+
+// Seconds x 18 ticks of the PC timer (65536/1193182 s a tick); the first tick
+// of a call is partial. Sleeps; returns early when a termination signal is
+// pending.
+void Delay(Clock& clock, unsigned Seconds);
+
+void DosVersion(int& Major, int& Minor);
+
+constexpr double kTickSeconds = 65536.0 / 1193182.0;
+
+}  // namespace dos

@@ -1,0 +1,31 @@
+#include "framework/banner_screen.h"
+
+#include "dos/banner.h"
+
+namespace framework {
+
+void DrawErrorScreen(DoorContext& ctx) {
+  auto& con = ctx.Console;
+  con.Beep();
+  con.SetColor(7, 0);
+  con.Clear();
+  int attr = 0;
+  dos::PackColor(31, 4, attr);
+  auto putCell = [&con](int row, int col, char fill, int attribute) {
+    int fore = 0, back = 0;
+    dos::UnpackColor(attribute, fore, back);
+    con.SetColor(fore, back);
+    con.PutText(row, col, std::string(1, fill));
+  };
+  dos::DrawBanner(putCell, "ERROR!", "#", 8, 20, attr);
+}
+
+void ShowErrorBanner(DoorContext& ctx, const std::string& message) {
+  auto& con = ctx.Console;
+  DrawErrorScreen(ctx);
+  con.SetColor(7, 0);
+  con.GotoXY(20, 20);
+  con.Write(message);
+}
+
+}  // namespace framework

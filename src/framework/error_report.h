@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "framework/door_context.h"
+
+namespace framework {
+
+// The message of the error table, "Undefined error" for any other number.
+std::string ErrorMessage(int ErrNum);
+// The line appended to LINTEX.ERR, without its CR LF.
+std::string ErrorLogLine(int ErrNum, int ErrLine, const dos::LocalTime& when);
+
+// Shows the error on the local screen, logs it, releases the line and ends
+// the program with exit code 0. Never returns; an error inside it ends the
+// program at once.
+[[noreturn]] void ErrorReport(DoorContext& ctx, int ErrNum, int ErrLine);
+
+}  // namespace framework

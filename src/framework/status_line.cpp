@@ -1,0 +1,26 @@
+#include "framework/status_line.h"
+
+#include "framework/status_bar.h"
+
+namespace framework {
+
+void ComputeTimeFields(dropfiles::CallerRecord& rec, int nowMinuteOfDay) {
+  int now = nowMinuteOfDay;
+  if (now < rec.DoorStartMinute) now += 1440;
+  rec.NowMinute = static_cast<int16_t>(now);
+  rec.DoorMinutes = static_cast<int16_t>(now - rec.DoorStartMinute);
+  int used = now - rec.LogonMinute;
+  if (used < 0) used += 1440;
+  rec.TimeUsed = static_cast<int16_t>(used);
+  int remaining = rec.TimeLeft - rec.DoorMinutes;
+  rec.TimeRemaining = static_cast<int16_t>(remaining < 1 ? 0 : remaining);
+}
+
+void StatusLine(DoorContext& ctx) {
+  dos::LocalTime t = ctx.Clock.Now();
+  ComputeTimeFields(ctx.CallerRecord, t.hour * 60 + t.minute);
+  if (ctx.CallerRecord.LocalDisplay != -1) return;
+  DrawStatusBar(ctx, t);
+}
+
+}  // namespace framework

@@ -1,0 +1,13 @@
+#pragma once
+#include "framework/door_context.h"
+
+namespace framework {
+
+// Recomputes the time fields of the caller record; draws the two-row bar on
+// rows 24 and 25 of the local screen when the local display is on.
+void StatusLine(DoorContext& ctx);
+
+// The time fields alone, for the given minute of the day.
+void ComputeTimeFields(dropfiles::CallerRecord& rec, int nowMinuteOfDay);
+
+}  // namespace framework

@@ -1,0 +1,47 @@
+#pragma once
+// Buffered reading of QUOTE.DAT line by line and buffered writing of
+// QUOTE.PTR entries, so a rebuild of any size runs in a fixed, small memory.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace viewer {
+
+constexpr size_t kStreamBufferBytes = 64 * 1024;
+
+class LineScanner {
+ public:
+  explicit LineScanner(int fd) : fd_(fd), buffer_(kStreamBufferBytes) {}
+
+  // Reads up to and including the next LF; false when the end of the file
+  // (or a read error) came first.
+  bool ScanLine();
+  // Bytes consumed so far: after a true ScanLine, the offset just past the LF.
+  int64_t Position() const { return base_ + static_cast<int64_t>(next_); }
+
+ private:
+  bool Refill();
+
+  int fd_;
+  std::vector<char> buffer_;
+  size_t next_ = 0;
+  size_t end_ = 0;
+  int64_t base_ = 0;  // file offset of buffer_[0]
+  bool atEnd_ = false;
+};
+
+class IndexWriter {
+ public:
+  explicit IndexWriter(int fd) : fd_(fd) { buffer_.reserve(kStreamBufferBytes); }
+
+  void Put(int32_t offset);
+  // Writes out what is buffered; false once any write has failed.
+  bool Flush();
+
+ private:
+  int fd_;
+  std::vector<unsigned char> buffer_;
+  bool failed_ = false;
+};
+
+}  // namespace viewer

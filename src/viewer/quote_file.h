@@ -1,0 +1,56 @@
+#pragma once
+// The quote files are opened for one operation and closed again; these are
+// the viewer's open and close, with their on-screen failure messages.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "viewer/viewer_state.h"
+
+namespace viewer {
+
+// A file descriptor that is closed when it goes out of scope.
+class QuoteFile {
+ public:
+  QuoteFile() = default;
+  explicit QuoteFile(int fd) : fd_(fd) {}
+  ~QuoteFile();
+  QuoteFile(QuoteFile&& other) noexcept;
+  QuoteFile& operator=(QuoteFile&& other) noexcept;
+  QuoteFile(const QuoteFile&) = delete;
+  QuoteFile& operator=(const QuoteFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+  // A failed write shows at the close, as a buffered stream's would.
+  void NoteWriteError() { writeFailed_ = true; }
+  // False when the close or an earlier write failed.
+  bool Close();
+
+ private:
+  int fd_ = -1;
+  bool writeFailed_ = false;
+};
+
+constexpr int kOpenAttempts = 6;
+constexpr double kOpenRetrySeconds = 0.02;
+
+// Calls `tryOpen` until it gives a descriptor; after a failure it pauses and
+// tries again only while `accessible` says the file cannot be read and
+// written, and at most kOpenAttempts failures in all. Returns the descriptor
+// or -1.
+int OpenWithRetries(const std::function<int()>& tryOpen,
+                    const std::function<bool()>& accessible,
+                    const std::function<void()>& pause);
+
+// `mode` "rb" reads, "wb" creates or truncates for writing. On failure shows
+// "Error opening file <shownPath>" and returns a file that is not open.
+QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view mode,
+                        const std::string& shownPath);
+QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view mode);
+
+// Closes the file; a failure shows its message, waits a second and ends the
+// viewer with exit code 1 (0 when a key ends that second).
+void CloseQuoteFile(Viewer& v, QuoteFile& file);
+
+}  // namespace viewer

@@ -1,0 +1,119 @@
+#include "viewer/quote_read.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <limits>
+
+#include "quotedb/quote_index.h"
+#include "viewer/quote_file.h"
+#include "viewer/rebuild.h"
+#include "viewer/waits.h"
+
+namespace viewer {
+namespace {
+
+// pread until `size` bytes or the end of the file; what was read.
+size_t ReadAt(int fd, char* buffer, size_t size, int64_t offset) {
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::pread(fd, buffer + got, size - got, offset + static_cast<int64_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got;
+}
+
+// A pseudo-random integer from 0 to 32767.
+int DrawRandom(dos::Random& random) {
+  int r = static_cast<int>(std::floor(random.Uniform() * 32768.0));
+  return r < 0 ? 0 : (r > 32767 ? 32767 : r);
+}
+
+// The entry before `offset` must end with an LF, as every rebuilt one does.
+bool PrecededByLf(int dataFd, int32_t offset) {
+  char before = 0;
+  return ReadAt(dataFd, &before, 1, int64_t{offset} - 1) == 1 && before == '\n';
+}
+
+}  // namespace
+
+int32_t CountPointerEntries(Viewer& v) {
+  QuoteFile file = OpenQuoteFile(v, v.state.PointerPath, "rb");
+  if (!file.IsOpen()) {
+    RebuildPointerFile(v);
+    file = OpenQuoteFile(v, v.state.PointerPath, "rb");
+    if (!file.IsOpen()) EndViewer(1);
+  }
+  struct stat info {};
+  int64_t entries = fstat(file.Fd(), &info) == 0 && info.st_size > 0
+                        ? quotedb::EntriesInSize(static_cast<uint64_t>(info.st_size))
+                        : 0;
+  CloseQuoteFile(v, file);
+  return static_cast<int32_t>(std::min<int64_t>(entries, std::numeric_limits<int32_t>::max()));
+}
+
+std::optional<int32_t> ReadPointerEntry(Viewer& v, int32_t quoteNumber) {
+  QuoteFile file = OpenQuoteFile(v, v.state.PointerPath, "rb");
+  if (!file.IsOpen()) EndViewer(1);
+  std::optional<int32_t> entry;
+  unsigned char bytes[quotedb::kEntryBytes];
+  int64_t position = (int64_t{quoteNumber} - 1) * quotedb::kEntryBytes;
+  if (position >= 0 &&
+      ReadAt(file.Fd(), reinterpret_cast<char*>(bytes), sizeof bytes, position) == sizeof bytes) {
+    entry = quotedb::DecodeEntry(bytes);
+  }
+  CloseQuoteFile(v, file);
+  return entry;
+}
+
+std::string CutQuoteLine(std::string raw) {
+  if (auto lf = raw.find('\n'); lf != std::string::npos) raw.resize(lf + 1);
+  if (auto cr = raw.rfind('\r'); cr != std::string::npos) {
+    raw.resize(cr);
+  } else if (raw.ends_with('\n')) {
+    // A line ended by LF alone, as POSIX editors write it.
+    raw.pop_back();
+  }
+  return raw;
+}
+
+std::string ReadQuoteLine(int dataFd, int32_t offset) {
+  if (offset < 0) return {};
+  std::string raw(kLineBufferBytes, '\0');
+  raw.resize(ReadAt(dataFd, raw.data(), raw.size(), offset));
+  return CutQuoteLine(std::move(raw));
+}
+
+void ChooseQuoteNumber(Viewer& v) {
+  ViewerState& s = v.state;
+  if (s.ShowAll) return;
+  if (s.QuoteNumber != 0 && s.LoopsLeft == 0) return;
+  int32_t quoteCount = s.QuoteCount();
+  s.QuoteNumber = quoteCount <= 0 ? 1 : DrawRandom(v.random) % quoteCount + 1;
+}
+
+void ReadChosenQuote(Viewer& v) {
+  for (;;) {
+    ChooseQuoteNumber(v);
+    std::optional<int32_t> offset = ReadPointerEntry(v, v.state.QuoteNumber);
+    QuoteFile data = OpenQuoteFile(v, v.state.DataPath, "rb");
+    if (!data.IsOpen()) EndViewer(1);
+    if (offset && *offset > 0 && !PrecededByLf(data.Fd(), *offset)) {
+      CloseQuoteFile(v, data);
+      RebuildPointerFile(v);
+      v.state.EntryCount = CountPointerEntries(v);
+      continue;
+    }
+    // An entry past the end of the index shows an empty window.
+    v.state.LineBuffer = offset ? ReadQuoteLine(data.Fd(), *offset) : std::string();
+    CloseQuoteFile(v, data);
+    return;
+  }
+}
+
+}  // namespace viewer

@@ -1,0 +1,165 @@
+#include "framework/door_print.h"
+
+#include <gtest/gtest.h>
+
+#include "dos/fake_clock.h"
+#include "fakes/fake_console.h"
+#include "framework/color_codes.h"
+
+namespace framework {
+namespace {
+
+const std::string E = "\x1b";
+
+struct Door {
+  fakes::FakeConsole con;
+  dos::FakeClock clock;
+  dos::FakeRandom random;
+  DoorContext ctx{con, clock, random, {}};
+  fakes::FakeLine* line;
+
+  explicit Door(bool ansi = true, bool color = true) {
+    auto l = std::make_unique<fakes::FakeLine>();
+    line = l.get();
+    ctx.Line = std::move(l);
+    ctx.LineOpen = true;
+    ctx.CallerRecord.AnsiMode = ansi ? -1 : 0;
+    ctx.CallerRecord.ColorMode = color ? -1 : 0;
+    ctx.CallerRecord.LocalDisplay = -1;
+  }
+};
+
+TEST(DoorPrint, TwoLetterSpanExampleGivesExactBytes) {
+  Door d;
+  DoorPrint(d.ctx, "@Hi@ there", 7, 0, false, false, 0, 0, false, 0, 0, true);
+  std::string expected = E + "[1;1f" + E + "[0;37;40m" + E + "[0m" + E + "[1;36;40mHi" + E + "[0m" +
+                         E + "[0;37;40m there" + E + "[0m";
+  EXPECT_EQ(d.line->sent, expected);
+  EXPECT_EQ(d.con.written, expected);  // the local screen gets the same sequence
+  EXPECT_EQ(d.ctx.CursorCol, 9);
+}
+
+TEST(DoorPrint, WithoutAnsiOnlyVisibleText) {
+  Door d(false);
+  DoorPrint(d.ctx, "@Hi@ there", 7, 0, false, false, 0, 0, false, 0, 0, true);
+  EXPECT_EQ(d.line->sent, "Hi there");
+}
+
+TEST(DoorPrint, ColorModeZeroKeepsPositionAndReset) {
+  Door d(true, false);
+  DoorPrint(d.ctx, "@Hi@ there", 7, 0, false, false, 3, 5, false, 0, 0, true);
+  EXPECT_EQ(d.line->sent, E + "[3;5fHi there" + E + "[0m");
+}
+
+struct ColoredCase {
+  const char* text;
+  int fore;
+  bool blink;
+  std::string colored;  // after the position sequence, before the final reset
+  const char* visible;
+};
+
+class ColorCodes : public ::testing::TestWithParam<ColoredCase> {};
+
+TEST_P(ColorCodes, RewritesSpans) {
+  const auto& c = GetParam();
+  ColoredText t = ApplyColorCodes(c.text, c.fore, 0, c.blink, -1, true);
+  EXPECT_EQ(t.Colored, c.colored);
+  EXPECT_EQ(t.Visible, c.visible);
+}
+
+const std::string W = E + "[0;37;40m";  // the base prefix for colour 7
+const std::string R = E + "[0m";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColorCodes,
+    ::testing::Values(
+        ColoredCase{"*@a@", 7, false, W + R + E + "[0;36;40ma" + R + W, "a"},
+        ColoredCase{"%@a@", 7, false, W + R + E + "[1;36;40m" + E + "[5;36;40ma" + R + W, "a"},
+        ColoredCase{"%*@a@", 7, false, W + R + E + "[5;36;40ma" + R + W, "a"},
+        ColoredCase{"*%@a@", 7, false, W + R + E + "[5;36;40ma" + R + W, "a"},
+        ColoredCase{"x@y", 7, false, W + "x@y", "x@y"},
+        ColoredCase{"a*b%c", 7, false, W + "a*b%c", "a*b%c"},
+        // An inner span resumes the call's colour, not the outer span's.
+        ColoredCase{"@a{b}c@", 7, false,
+                    W + R + E + "[1;36;40ma" + R + E + "[1;33;40mb" + R + W + "c" + R + W, "abc"},
+        ColoredCase{"@a@b@", 7, false, W + R + E + "[1;36;40ma" + R + W + "b@", "ab@"},
+        ColoredCase{"ok", 7, true, E + "[5;37;40mok", "ok"},
+        ColoredCase{"ok", 14, true, E + "[1;33;40m" + E + "[5;33;40mok", "ok"},
+        ColoredCase{"`green`", 15, false, E + "[1;37;40m" + R + E + "[1;32;40mgreen" + R + E + "[1;37;40m",
+                    "green"}));
+
+TEST(DoorPrint, CentresByVisibleLength) {
+  struct {
+    size_t len;
+    int startCol;
+    int expectCol;
+  } cases[] = {{20, 5, 30}, {79, 5, 1}, {80, 5, 1}, {81, 5, 5}, {0, 5, 40}};
+  for (auto c : cases) {
+    Door d;
+    d.ctx.CursorCol = c.startCol;
+    PrintArgs a;
+    a.Center = 1;
+    PrintOutput out = ComposeDoorPrint(d.ctx, std::string(c.len, 'x'), a);
+    EXPECT_EQ(out.Col, c.expectCol) << c.len;
+  }
+}
+
+TEST(DoorPrint, ClampsColumnAndRow) {
+  Door d;
+  d.ctx.CursorCol = 75;
+  DoorPrint(d.ctx, "0123456789", 7);
+  EXPECT_EQ(d.ctx.CursorCol, 80);
+  d.ctx.CursorRow = 23;
+  DoorNewLine(d.ctx, 2);
+  EXPECT_EQ(d.ctx.CursorRow, 23);
+  EXPECT_EQ(d.ctx.CursorCol, 1);
+}
+
+TEST(DoorPrint, BeepOnlyForTheCaller) {
+  Door d(false);
+  DoorPrint(d.ctx, "ding", 7, 0, false, true);
+  EXPECT_EQ(d.line->sent, "ding\x07");
+  EXPECT_EQ(d.con.written, "ding");
+}
+
+TEST(DoorPrint, LocalModeSendsNothingToTheLine) {
+  Door d;
+  d.ctx.CallerRecord.LocalMode = 1;
+  DoorPrint(d.ctx, "x", 7, 0, false, false, 0, 0, true);
+  EXPECT_EQ(d.line->sent, "");
+  EXPECT_NE(d.con.written, "");
+}
+
+TEST(DoorNewLine, PastRow23SendsAnExtraLineEndUnlessLastKeyWasCr) {
+  Door d(false);
+  d.ctx.CursorRow = 23;
+  DoorNewLine(d.ctx, 1);
+  EXPECT_EQ(d.line->sent, "\r\n\r\n");
+  d.line->sent.clear();
+  d.ctx.InputText = "\r";
+  DoorNewLine(d.ctx, 1);
+  EXPECT_EQ(d.line->sent, "\r\n");
+  d.line->sent.clear();
+  DoorNewLine(d.ctx, 0);
+  EXPECT_EQ(d.line->sent, "");
+}
+
+TEST(DoorCls, SendsClearInTheNormalisedBackground) {
+  struct {
+    int back;
+    bool ansi;
+    std::string sent;
+  } cases[] = {{12, true, E + "[1;37;41m" + E + "[2J"},
+               {40, true, E + "[1;37;40m" + E + "[2J"},
+               {3, false, "\f"}};
+  for (const auto& c : cases) {
+    Door d(c.ansi);
+    d.ctx.CursorRow = 9;
+    DoorCls(d.ctx, c.back);
+    EXPECT_EQ(d.line->sent, c.sent);
+    EXPECT_EQ(d.ctx.CursorRow, 1);
+  }
+}
+
+}  // namespace
+}  // namespace framework

@@ -11,6 +11,12 @@ namespace console {
 constexpr int kRows = 25;
 constexpr int kCols = 80;
 
+// How the terminal shows text: UTF-8, or the CP437 bytes themselves.
+enum class Encoding { kUtf8, kCp437 };
+// UTF-8 when the codeset of the environment's locale (LC_ALL, LC_CTYPE,
+// LANG) is UTF-8. The program's own locale is left as it was.
+Encoding LocaleEncoding();
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -53,6 +59,7 @@ class Console {
 // termination signal arrives. Returns a console that drops output and never
 // has a key when `out` is not a terminal.
 std::unique_ptr<Console> OpenTerminal(int in, int out);
+std::unique_ptr<Console> OpenTerminal(int in, int out, Encoding encoding);
 // The terminal at `path` (the sysop's ORACLUM_CONSOLE); a null console when
 // it cannot be opened.
 std::unique_ptr<Console> OpenTerminalPath(const std::string& path);

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+#include "console/console.h"
 
-enum class Encoding { kUtf8, kCp437 };
+namespace console {
 
 struct Attribute {
   int fore = 7;  // 0..15

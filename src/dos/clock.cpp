@@ -22,8 +22,8 @@ class PosixClock : public Clock {
     t.hour = local.tm_hour;
     t.minute = local.tm_min;
     t.second = local.tm_sec;
-    t.secondsSinceMidnight = t.hour * 3600.0 + t.minute * 60.0 + t.second +
-                             ts.tv_nsec / 1e9;
+    t.secondsSinceMidnight =
+        t.hour * 3600.0 + t.minute * 60.0 + t.second + ts.tv_nsec / 1e9;
     return t;
   }
 

@@ -78,8 +78,8 @@ int Scan(const std::string& dir, const std::string& pattern, int attributes,
       rank = 1;
     else
       continue;
-    if (best.found && (rank > best.rank ||
-                       (rank == best.rank && best.name <= name)))
+    if (best.found &&
+        (rank > best.rank || (rank == best.rank && best.name <= name)))
       continue;
     struct stat info;
     if (fstatat(dirfd(d.get()), name, &info, 0) != 0) continue;
@@ -91,7 +91,7 @@ int Scan(const std::string& dir, const std::string& pattern, int attributes,
 
 int Search(const char* wanted, int attributes) {
   const char* slash = std::strrchr(wanted, '/');
-  std::string dir = !slash          ? "."
+  std::string dir = !slash            ? "."
                     : slash == wanted ? "/"
                                       : std::string(wanted, slash);
   std::string pattern = slash ? slash + 1 : wanted;
@@ -129,8 +129,6 @@ void FindFirst(const std::string& Spec, int Attributes, int& Result) {
   Result = wanted.Empty() ? kNoFile : Search(wanted.Text(), Attributes);
 }
 
-void FileSize(int32_t& Size) {
-  Size = static_cast<int32_t>(searchRecord.size);
-}
+void FileSize(int32_t& Size) { Size = static_cast<int32_t>(searchRecord.size); }
 
 }  // namespace dos

@@ -16,6 +16,7 @@ void DrawErrorScreen(DoorContext& ctx) {
     dos::UnpackColor(attribute, fore, back);
     con.SetColor(fore, back);
     con.PutText(row, col, std::string(1, fill));
+    con.GotoXY(row, col);  // the cursor stays on the last lit cell
   };
   dos::DrawBanner(putCell, "ERROR!", "#", 8, 20, attr);
 }

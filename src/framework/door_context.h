@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "dos/clock.h"
 #include "dropfiles/caller_record.h"
+#include "dropfiles/drop_context.h"
 #include "serial/line.h"
 
 namespace framework {
@@ -29,6 +30,9 @@ struct DoorContext {
         Line(serial::ClosedLine()) {}
 
   dropfiles::CallerRecord CallerRecord;
+  dropfiles::Carried Carried;      // what the drop file's writer needs back
+  std::string DropFileOpenPath;    // the drop file as the configuration names it
+  std::vector<std::string> ConfigLines;
 
   int CursorRow = 1;  // 1..23
   int CursorCol = 1;  // 1..80

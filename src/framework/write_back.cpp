@@ -1,14 +1,17 @@
 #include "framework/write_back.h"
 
+#include "framework/drop_file_table.h"
+
 namespace framework {
 
 bool WriteBack(DoorContext& ctx) {
-  switch (ctx.CallerRecord.DropFileType) {
-    case dropfiles::kGtUser:
-      return true;  // GTUSER.BBS takes nothing back
-    default:
-      return false;
+  const DropFileFormat* format = FormatOfKind(ctx.CallerRecord.DropFileType);
+  if (!format) return false;
+  if (format->Write) {
+    dropfiles::DropContext dc = MakeDropContext(ctx);
+    format->Write(dc);
   }
+  return true;
 }
 
 }  // namespace framework

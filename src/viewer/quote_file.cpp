@@ -91,7 +91,10 @@ QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view mod
 }
 
 void CloseQuoteFile(Viewer& v, QuoteFile& file) {
-  if (file.Close()) return;
+  if (!file.Close()) CloseFailed(v);
+}
+
+void CloseFailed(Viewer& v) {
   v.console.Clear();
   v.SetTextColor(12, v.textBack);
   v.console.PutText(2, 1, "Error closing file");

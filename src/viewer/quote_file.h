@@ -49,6 +49,10 @@ QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view mod
                         const std::string& shownPath);
 QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view mode);
 
+// The close-failure message, a second's wait and exit code 1 (0 when a key
+// ends that second).
+[[noreturn]] void CloseFailed(Viewer& v);
+
 // Closes the file; a failure shows its message, waits a second and ends the
 // viewer with exit code 1 (0 when a key ends that second).
 void CloseQuoteFile(Viewer& v, QuoteFile& file);

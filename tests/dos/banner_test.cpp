@@ -1,9 +1,9 @@
-#include <array>
-#include <string>
+#include "dos/banner.h"
 
 #include <gtest/gtest.h>
 
-#include "dos/banner.h"
+#include <array>
+#include <string>
 
 namespace {
 

@@ -1,8 +1,7 @@
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cmath>
-
-#include <gtest/gtest.h>
 
 #include "dos/fake_clock.h"
 #include "dos/services.h"

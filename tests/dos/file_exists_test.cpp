@@ -1,37 +1,45 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <filesystem>
 
 #include "dos/services.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using dos::FileExists;
-using dos_test::TempDir;
+using vt::TempDir;
+
+std::string Bytes(std::size_t n) { return std::string(n, 'x'); }
+
+std::string MakeDir(const TempDir& dir, const std::string& name) {
+  std::filesystem::create_directories(dir.File(name));
+  return dir.File(name);
+}
 
 TEST(FileExists, AnswersMinusOneOnlyForAReadableFile) {
   TempDir dir;
-  std::string file = dir.MakeFile("QUOTE.DAT", 10);
-  std::string empty = dir.MakeFile("EMPTY.DAT");
-  std::string sub = dir.MakeDir("SUB");
-  ASSERT_EQ(symlink((dir / "GONE").c_str(), (dir / "DANGLING").c_str()), 0);
+  std::string file = dir.Write("QUOTE.DAT", Bytes(10));
+  std::string empty = dir.Write("EMPTY.DAT", "");
+  std::string sub = MakeDir(dir, "SUB");
+  ASSERT_EQ(symlink(dir.File("GONE").c_str(), dir.File("DANGLING").c_str()), 0);
 
   EXPECT_EQ(FileExists(file), -1);
   EXPECT_EQ(FileExists(empty), -1);
   EXPECT_EQ(FileExists(sub), 0) << "a directory cannot be opened as a file";
-  EXPECT_EQ(FileExists(dir / "MISSING"), 0);
-  EXPECT_EQ(FileExists(dir / "DANGLING"), 0);
+  EXPECT_EQ(FileExists(dir.File("MISSING")), 0);
+  EXPECT_EQ(FileExists(dir.File("DANGLING")), 0);
   EXPECT_EQ(FileExists(file + "/x"), 0) << "path through a file";
   EXPECT_EQ(FileExists(""), 0);
   EXPECT_EQ(FileExists(std::string("\0", 1) + file), 0);
 }
 
 TEST(FileExists, UnreadableFileCountsAsAbsent) {
-  if (dos_test::RunningAsRoot()) GTEST_SKIP() << "root reads every file";
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
-  std::string file = dir.MakeFile("LOCKED.DAT", 3);
+  std::string file = dir.Write("LOCKED.DAT", Bytes(3));
   ASSERT_EQ(chmod(file.c_str(), 0), 0);
   EXPECT_EQ(FileExists(file), 0);
 }
@@ -39,22 +47,22 @@ TEST(FileExists, UnreadableFileCountsAsAbsent) {
 TEST(FileExists, UsesAtMost79CharactersOfTheName) {
   TempDir dir;
   // Name the file by exactly the first 79 characters of a 100-character name.
-  std::string prefix = dir.Path() + "/";
+  std::string prefix = dir.path() + "/";
   ASSERT_LT(prefix.size(), 70u);
   std::string name79 = prefix + std::string(79 - prefix.size(), 'q');
-  dir.MakeFile(name79.substr(prefix.size()), 1);
+  dir.Write(name79.substr(prefix.size()), Bytes(1));
   std::string name100 = name79 + std::string(21, 'z');
   EXPECT_EQ(FileExists(name100), -1);
 
   // And a file whose full name is longer is not found by that name.
   std::string longName = prefix + std::string(100 - prefix.size(), 'L');
-  dir.MakeFile(longName.substr(prefix.size()), 1);
+  dir.Write(longName.substr(prefix.size()), Bytes(1));
   EXPECT_EQ(FileExists(longName), 0);
 }
 
 TEST(FileExists, NulEndsTheName) {
   TempDir dir;
-  std::string file = dir.MakeFile("A.DAT");
+  std::string file = dir.Write("A.DAT", "");
   EXPECT_EQ(FileExists(file + std::string("\0junk", 5)), -1);
 }
 

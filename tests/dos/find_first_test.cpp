@@ -1,14 +1,22 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <filesystem>
 
 #include "dos/services.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-using dos_test::TempDir;
+using vt::TempDir;
+
+std::string Bytes(std::size_t n) { return std::string(n, 'x'); }
+
+std::string MakeDir(const TempDir& dir, const std::string& name) {
+  std::filesystem::create_directories(dir.File(name));
+  return dir.File(name);
+}
 
 int Find(const std::string& wanted, int attributes = 0) {
   int result = -1;
@@ -37,22 +45,22 @@ TEST(FindFirst, SizeIsZeroBeforeAnySuccessfulSearch) {
 
 TEST(FindFirst, ResultNumbers) {
   TempDir dir;
-  std::string file = dir.MakeFile("QUOTE.PTR", 12);
-  dir.MakeDir("SUB");
+  std::string file = dir.Write("QUOTE.PTR", Bytes(12));
+  MakeDir(dir, "SUB");
   struct Case {
     std::string wanted;
     int result;
   } cases[] = {
       {file, 0},
-      {dir / "Q*.P?R", 0},
-      {dir / "*.*", 0},
+      {dir.File("Q*.P?R"), 0},
+      {dir.File("*.*"), 0},
       {"", 2},
-      {dir / "MISSING.DAT", 2},
-      {dir / "SUB", 2},  // directories are not normal files
-      {dir.Path() + "/", 2},
-      {dir / "*.DAT", 18},
-      {dir / "NOSUCH/QUOTE.PTR", 3},
-      {dir / "NOSUCH/*.*", 3},
+      {dir.File("MISSING.DAT"), 2},
+      {dir.File("SUB"), 2},  // directories are not normal files
+      {dir.path() + "/", 2},
+      {dir.File("*.DAT"), 18},
+      {dir.File("NOSUCH/QUOTE.PTR"), 3},
+      {dir.File("NOSUCH/*.*"), 3},
       {file + "/X", 3},
   };
   for (const Case& c : cases) EXPECT_EQ(Find(c.wanted), c.result) << c.wanted;
@@ -60,61 +68,61 @@ TEST(FindFirst, ResultNumbers) {
 
 TEST(FindFirst, DirectoryAttributeFindsDirectories) {
   TempDir dir;
-  dir.MakeDir("SUB");
-  EXPECT_EQ(Find(dir / "S*"), 18);
-  EXPECT_EQ(Find(dir / "S*", 0x10), 0);
+  MakeDir(dir, "SUB");
+  EXPECT_EQ(Find(dir.File("S*")), 18);
+  EXPECT_EQ(Find(dir.File("S*"), 0x10), 0);
 }
 
 TEST(FindFirst, StarDotStarMatchesNamesWithoutADot) {
   TempDir dir;
-  dir.MakeFile("README", 6);
-  EXPECT_EQ(Find(dir / "*.*"), 0);
+  dir.Write("README", Bytes(6));
+  EXPECT_EQ(Find(dir.File("*.*")), 0);
   EXPECT_EQ(LastSize(), 6);
-  EXPECT_EQ(Find(dir / "READ*.*"), 0);
+  EXPECT_EQ(Find(dir.File("READ*.*")), 0);
 }
 
 TEST(FindFirst, DotFilesOnlyForPatternsWithADot) {
   TempDir dir;
-  dir.MakeFile(".hidden", 4);
-  EXPECT_EQ(Find(dir / "*"), 18);
-  EXPECT_EQ(Find(dir / "*", 0x02), 0);
-  EXPECT_EQ(Find(dir / ".h*"), 0);
-  EXPECT_EQ(Find(dir / ".hidden"), 0);
+  dir.Write(".hidden", Bytes(4));
+  EXPECT_EQ(Find(dir.File("*")), 18);
+  EXPECT_EQ(Find(dir.File("*"), 0x02), 0);
+  EXPECT_EQ(Find(dir.File(".h*")), 0);
+  EXPECT_EQ(Find(dir.File(".hidden")), 0);
 }
 
 TEST(FindFirst, OtherCaseOnlyWhenTheExactNameIsMissing) {
   TempDir dir;
-  dir.MakeFile("QUOTE.DAT", 5);
-  EXPECT_EQ(Find(dir / "quote.dat"), 0);
+  dir.Write("QUOTE.DAT", Bytes(5));
+  EXPECT_EQ(Find(dir.File("quote.dat")), 0);
   EXPECT_EQ(LastSize(), 5);
-  EXPECT_EQ(Find(dir / "quote.*"), 0);
+  EXPECT_EQ(Find(dir.File("quote.*")), 0);
   EXPECT_EQ(LastSize(), 5);
 
-  dir.MakeFile("quote.dat", 3);
-  EXPECT_EQ(Find(dir / "quote.dat"), 0);
+  dir.Write("quote.dat", Bytes(3));
+  EXPECT_EQ(Find(dir.File("quote.dat")), 0);
   EXPECT_EQ(LastSize(), 3);
-  EXPECT_EQ(Find(dir / "QUOTE.DAT"), 0);
+  EXPECT_EQ(Find(dir.File("QUOTE.DAT")), 0);
   EXPECT_EQ(LastSize(), 5);
-  EXPECT_EQ(Find(dir / "q*.dat"), 0);
+  EXPECT_EQ(Find(dir.File("q*.dat")), 0);
   EXPECT_EQ(LastSize(), 3);
-  EXPECT_EQ(Find(dir / "Quote.Dat"), 0);  // either will do; one is found
+  EXPECT_EQ(Find(dir.File("Quote.Dat")), 0);  // either will do; one is found
 }
 
 TEST(FindFirst, FailedSearchKeepsTheLastEntry) {
   TempDir dir;
-  dir.MakeFile("QUOTE.PTR", 40);
-  ASSERT_EQ(Find(dir / "QUOTE.PTR"), 0);
-  EXPECT_EQ(Find(dir / "NONE.PTR"), 2);
+  dir.Write("QUOTE.PTR", Bytes(40));
+  ASSERT_EQ(Find(dir.File("QUOTE.PTR")), 0);
+  EXPECT_EQ(Find(dir.File("NONE.PTR")), 2);
   EXPECT_EQ(Find(""), 2);
-  EXPECT_EQ(Find(dir / "*.X"), 18);
+  EXPECT_EQ(Find(dir.File("*.X")), 18);
   EXPECT_EQ(LastSize(), 40);
 }
 
 TEST(FindFirst, SearchesTheCurrentDirectoryWithoutAPath) {
   TempDir dir;
-  dir.MakeFile("QUOTE.DAT", 7);
+  dir.Write("QUOTE.DAT", Bytes(7));
   std::string saved = std::filesystem::current_path();
-  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
   int found = Find("QUOTE.DAT");
   int wild = Find("*.DAT");
   int32_t size = LastSize();
@@ -126,17 +134,17 @@ TEST(FindFirst, SearchesTheCurrentDirectoryWithoutAPath) {
 
 TEST(FindFirst, UsesAtMost79CharactersOfTheSpec) {
   TempDir dir;
-  std::string prefix = dir.Path() + "/";
+  std::string prefix = dir.path() + "/";
   std::string name79 = prefix + std::string(79 - prefix.size(), 'q');
-  dir.MakeFile(name79.substr(prefix.size()), 9);
+  dir.Write(name79.substr(prefix.size()), Bytes(9));
   EXPECT_EQ(Find(name79 + std::string(21, 'z')), 0);
   EXPECT_EQ(LastSize(), 9);
 }
 
 TEST(FindFirst, UnreadableDirectoryIsAccessDenied) {
-  if (dos_test::RunningAsRoot()) GTEST_SKIP() << "root reads every directory";
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
   TempDir dir;
-  std::string sub = dir.MakeDir("LOCKED");
+  std::string sub = MakeDir(dir, "LOCKED");
   ASSERT_EQ(chmod(sub.c_str(), 0), 0);
   EXPECT_EQ(Find(sub + "/*.*"), 5);
   chmod(sub.c_str(), 0700);

@@ -1,8 +1,8 @@
-#include <cerrno>
+#include "dos/run_error.h"
 
 #include <gtest/gtest.h>
 
-#include "dos/run_error.h"
+#include <cerrno>
 
 namespace {
 

@@ -1,3 +1,6 @@
+#include "dos/signals.h"
+
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,11 +9,8 @@
 #include <chrono>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "dos/clock.h"
 #include "dos/services.h"
-#include "dos/signals.h"
 
 namespace {
 

@@ -113,7 +113,9 @@ TEST(PtyProgram, HangupReachesTheProgram) {
   vt::PtyProgram p(Sh("echo ready; exec cat"));
   ASSERT_TRUE(p.WaitForText("ready"));
   p.Hangup();
-  EXPECT_EQ(p.WaitExit(), 128 + SIGHUP);
+  // SIGHUP, or a failed read when the wake-up of the reader wins the race.
+  int code = p.WaitExit();
+  EXPECT_TRUE(code == 128 + SIGHUP || code == 1) << code;
   EXPECT_THROW(p.Send("x"), std::logic_error);
 }
 

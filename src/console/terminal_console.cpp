@@ -1,0 +1,169 @@
+#include "console/terminal_console.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace console {
+
+namespace {
+
+// How long the rest of an escape sequence may take before a lone ESC counts
+// as the Esc key.
+constexpr int kEscWaitMs = 50;
+// A terminal that takes no output for this long is given up.
+constexpr int kWriteWaitMs = 2000;
+// Input taken per poll; the rest waits in the terminal.
+constexpr std::size_t kMaxBufferedInput = 1024;
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Waits for room to write; false when the terminal is gone or stuck.
+bool WaitWritable(int fd) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteWaitMs);
+  for (;;) {
+    pollfd p{fd, POLLOUT, 0};
+    const int r = poll(&p, 1, MsLeft(deadline));
+    if (r > 0) return (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+    if (r == 0 || errno != EINTR || MsLeft(deadline) == 0) return false;
+  }
+}
+
+}  // namespace
+
+TerminalConsole::OwnedFd::~OwnedFd() {
+  if (fd >= 0) close(fd);
+}
+
+TerminalConsole::TerminalConsole(int in, int out, int ownedFd, Encoding encoding)
+    : ModelConsole(encoding),
+      owned_{ownedFd},
+      in_(in),
+      out_(out),
+      raw_(in),
+      emergency_(out, in, raw_.Active() ? &raw_.Saved() : nullptr),
+      decoder_(encoding) {}
+
+TerminalConsole::~TerminalConsole() {
+  Flush();
+  if (model_.Touched()) Send(model_.RestoreSequence());
+}
+
+void TerminalConsole::Flush() {
+  ModelConsole::Flush();
+  if (model_.Touched()) emergency_.SetSequence(model_.RestoreSequence());
+}
+
+void TerminalConsole::Send(std::string_view bytes) {
+  if (dead_ || bytes.empty()) return;
+  // Non-blocking only while writing: the descriptor may be shared with the
+  // shell that started the program.
+  const int flags = fcntl(out_, F_GETFL);
+  const bool setNonBlock = flags >= 0 && (flags & O_NONBLOCK) == 0;
+  if (setNonBlock) fcntl(out_, F_SETFL, flags | O_NONBLOCK);
+  while (!bytes.empty()) {
+    const ssize_t n = write(out_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitWritable(out_)) {
+      continue;
+    } else {
+      dead_ = true;
+      break;
+    }
+  }
+  if (setNonBlock) fcntl(out_, F_SETFL, flags);
+}
+
+void TerminalConsole::Pump() {
+  if (in_ < 0) return;
+  char buf[256];
+  while (decoder_.Buffered() < kMaxBufferedInput) {
+    const ssize_t n = read(in_, buf, sizeof buf);
+    if (n > 0) {
+      decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) in_ = -1;  // hung up
+      break;
+    }
+  }
+}
+
+bool TerminalConsole::FetchKey() {
+  if (!ready_.empty()) return true;
+  Flush();
+  Pump();
+  ready_ = decoder_.Next(false);
+  if (ready_.empty() && decoder_.Partial()) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kEscWaitMs);
+    while (ready_.empty() && decoder_.Partial() && in_ >= 0 && MsLeft(deadline) > 0) {
+      pollfd p{in_, POLLIN, 0};
+      poll(&p, 1, MsLeft(deadline));
+      Pump();
+      ready_ = decoder_.Next(false);
+    }
+    if (ready_.empty()) ready_ = decoder_.Next(true);
+  }
+  return !ready_.empty();
+}
+
+std::string TerminalConsole::ReadKey() {
+  if (!FetchKey()) return {};
+  return std::exchange(ready_, std::string());
+}
+
+bool TerminalConsole::KeyWaiting() { return FetchKey(); }
+
+Encoding LocaleEncoding() {
+  // The locale is only asked, then put back: the programs' own byte handling
+  // (case conversion of CP437 text) must not change with it.
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
+  Encoding encoding = Encoding::kCp437;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0)) {
+      encoding = Encoding::kUtf8;
+    }
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return encoding;
+}
+
+std::unique_ptr<Console> OpenTerminal(int in, int out, Encoding encoding) {
+  if (out < 0 || !isatty(out)) return NullConsole();
+  return std::make_unique<TerminalConsole>(in >= 0 && isatty(in) ? in : -1, out, -1, encoding);
+}
+
+std::unique_ptr<Console> OpenTerminal(int in, int out) {
+  return OpenTerminal(in, out, LocaleEncoding());
+}
+
+std::unique_ptr<Console> OpenTerminalPath(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return NullConsole();
+  if (!isatty(fd)) {
+    close(fd);
+    return NullConsole();
+  }
+  return std::make_unique<TerminalConsole>(fd, fd, fd, LocaleEncoding());
+}
+
+}  // namespace console

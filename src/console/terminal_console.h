@@ -1,0 +1,44 @@
+#pragma once
+// The console on a real terminal: the model's bytes written to it, keys read
+// from it without waiting, and the terminal put back as it was found.
+#include <string>
+#include <string_view>
+
+#include "console/emergency_restore.h"
+#include "console/key_decoder.h"
+#include "console/model_console.h"
+#include "console/raw_mode.h"
+
+namespace console {
+
+class TerminalConsole final : public ModelConsole {
+ public:
+  // `in` < 0: no keyboard. `ownedFd` >= 0 is closed when the console goes.
+  TerminalConsole(int in, int out, int ownedFd, Encoding encoding);
+  ~TerminalConsole() override;
+
+  std::string ReadKey() override;
+  bool KeyWaiting() override;
+  void Flush() override;
+
+ private:
+  void Send(std::string_view bytes) override;
+  void Pump();
+  bool FetchKey();
+
+  struct OwnedFd {
+    int fd;
+    ~OwnedFd();
+  };
+
+  OwnedFd owned_;
+  int in_;
+  int out_;
+  RawMode raw_;
+  EmergencyRestore emergency_;
+  KeyDecoder decoder_;
+  std::string ready_;  // a key taken by KeyWaiting for the next ReadKey
+  bool dead_ = false;  // the terminal went away: output dropped from now on
+};
+
+}  // namespace console

@@ -1,0 +1,142 @@
+#include "dropfiles/door_sys.h"
+
+#include "dos/run_error.h"
+#include "dropfiles/conversions.h"
+#include "dropfiles/text_lines.h"
+
+namespace dropfiles {
+namespace {
+
+constexpr size_t kDoorSysLines = 52;
+
+int16_t YesFlag(const std::string& line) { return line == "Y" ? -1 : 0; }
+std::string YesText(int16_t flag) { return flag == -1 ? "Y" : "N"; }
+
+// A carried number goes back as the number read, left-trimmed.
+std::string IntLine(const std::string& line) { return DigitsOf(IntOf(line)); }
+std::string LongLine(const std::string& line) { return DigitsOf(LongOf(line)); }
+
+}  // namespace
+
+void ReadDoorSys(DropContext& dc) {
+  auto& rec = dc.rec;
+  rec.DropFileType = kDoorSys;
+  ReadDropFile(dc, dc.openPath, kDoorSysLocation);
+  TextLines file = ReadTextLines(dc.openPath, kDoorSysLines);
+  dc.carried.Lines = file.Lines;
+  dc.carried.LineEnd = file.LineEnd;
+  auto L = [&](size_t i) -> const std::string& { return Slot(file.Lines, i); };
+
+  rec.ComPortName = UpperCase(L(1)) == "LOCAL" ? "COM0:" : L(1);
+  rec.BaudRate = L(2);
+  if (rec.ComPortName.size() < 3) throw dos::RunError(dos::kIllegalFunctionCall, kDoorSysLocation);
+  rec.ComPort = IntOf(rec.ComPortName.substr(3));
+  if (rec.ComPort < 1 || rec.ComPort > 15) {
+    rec.ComPort = 0;
+    rec.LocalMode = 1;
+    rec.BaudRate = "LOCAL";
+  }
+  IntOf(L(3));  // carried; a number too large for its line is still an error
+  rec.NodeNum = IntOf(L(4));
+  rec.DteRate = L(5);
+  rec.LocalDisplay = YesFlag(L(6));
+  rec.PrinterOn = YesFlag(L(7));
+  rec.PageBell = YesFlag(L(8));
+  rec.CallerAlarm = YesFlag(L(9));
+  rec.UserName = L(10);
+  rec.City = L(11);
+  rec.HomePhone = L(12);
+  rec.DataPhone = L(13);
+  rec.Password = L(14);
+  rec.SecLevel = LongOf(L(15));
+  rec.TimesOn = IntOf(L(16));
+  const std::string& d = L(17);
+  rec.LastDate = d.substr(0, 2) + "-" + (d.size() > 3 ? d.substr(3, 2) : "") + "-" +
+                 (d.size() >= 2 ? d.substr(d.size() - 2) : d);
+  rec.TimeLeft = IntOf(L(19));
+  rec.GraphicsMode = UpperCase(L(20));
+  rec.ColorMode = (rec.GraphicsMode == "GR" || rec.GraphicsMode == "RIP") ? -1 : 0;
+  // A caller with colour has an ANSI terminal: give them the door's layout.
+  rec.AnsiMode = rec.ColorMode;
+  rec.PageLength = IntOf(L(21));
+  rec.ExpertMode = L(22);
+  rec.ExpireDate = L(25);
+  rec.UserRecNum = IntOf(L(26));
+  rec.Protocol = L(27);
+  rec.Uploads = LongOf(L(28));
+  rec.Downloads = LongOf(L(29));
+  LongOf(L(30));
+  LongOf(L(31));
+  rec.Alias = L(36);
+  rec.ErrorCorrected = L(38) == "Y" ? 1 : 0;
+  IntOf(L(41));
+  IntOf(L(42));
+  rec.LogonTime = L(44);
+  if (!rec.LogonTime.empty()) rec.LogonMinute = LogonMinuteOf(rec.LogonTime);
+  for (size_t i : {46, 47, 48, 49, 52}) LongOf(L(i));
+  rec.Comment = L(50);
+  IntOf(L(51));
+  if (rec.LogonTime.empty()) {
+    rec.LogonTime = CurrentHourMinute(dc.clock);
+    rec.LogonMinute = LogonMinuteOf(rec.LogonTime);
+  }
+}
+
+std::vector<std::string> DoorSysLines(const CallerRecord& rec, const Carried& carried) {
+  auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
+  std::vector<std::string> out = {
+      rec.ComPortName,
+      L(2),
+      IntLine(L(3)),
+      DigitsOf(rec.NodeNum),
+      rec.DteRate,
+      YesText(rec.LocalDisplay),
+      YesText(rec.PrinterOn),
+      YesText(rec.PageBell),
+      YesText(rec.CallerAlarm),
+      rec.UserName,
+      rec.City,
+      rec.HomePhone,
+      rec.DataPhone,
+      rec.Password,
+      DigitsOf(rec.SecLevel),
+      DigitsOf(rec.TimesOn),
+      rec.LastDate,
+      L(18),
+      DigitsOf(rec.TimeRemaining),
+      rec.GraphicsMode,
+      DigitsOf(rec.PageLength),
+      rec.ExpertMode,
+      L(23),
+      LeftTrimmed(L(24)),
+      rec.ExpireDate,
+      DigitsOf(rec.UserRecNum),
+      rec.Protocol,
+      DigitsOf(rec.Uploads),
+      DigitsOf(rec.Downloads),
+      LongLine(L(30)),
+      LongLine(L(31)),
+      L(32),
+  };
+  if (L(33).empty()) return out;
+  out.push_back(L(33));
+  if (L(34).empty()) return out;
+  for (size_t i = 34; i <= 52; ++i) {
+    switch (i) {
+      case 36: out.push_back(rec.Alias); break;
+      case 38: out.push_back(rec.ErrorCorrected == 1 ? "Y" : "N"); break;
+      case 41: case 42: case 51: out.push_back(IntLine(L(i))); break;
+      case 44: out.push_back(rec.LogonTime); break;
+      case 46: case 47: case 48: case 49: case 52: out.push_back(LongLine(L(i))); break;
+      case 50: out.push_back(rec.Comment); break;
+      default: out.push_back(L(i));
+    }
+  }
+  return out;
+}
+
+void WriteDoorSys(DropContext& dc) {
+  WriteTextLines(dc.openPath, DoorSysLines(dc.rec, dc.carried), dc.carried.LineEnd);
+}
+
+}  // namespace dropfiles

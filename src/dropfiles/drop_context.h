@@ -1,0 +1,37 @@
+#pragma once
+// What a drop-file reader and its writer share: the caller record, the values
+// the format keeps for its own write-back, and the few services they call.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dos/clock.h"
+#include "dropfiles/caller_record.h"
+
+namespace dropfiles {
+
+// Values a format needs only for its write-back, kept as they were read.
+struct Carried {
+  std::vector<std::string> Lines;           // the lines of a text drop file, slot i at [i-1]
+  std::string LineEnd = "\r\n";             // the line end the file was written with
+  std::map<std::string, std::string> Bytes;  // binary records, by file
+  std::map<std::string, std::string> Texts;  // other carried values, by name
+};
+
+struct DropContext {
+  CallerRecord& rec;
+  Carried& carried;
+  dos::Clock& clock;
+  std::function<std::string(const std::string&)> env;
+  // The path to open: DropFilePath as the configuration wrote it (the record
+  // holds it upper-cased, for choosing the reader).
+  std::string& openPath;
+  // Shows "Error reading System File!!" and ends the door; never returns.
+  std::function<void(int location)> dropFileMissing;
+};
+
+// Returns when the drop file exists; otherwise the missing-file report.
+void ReadDropFile(DropContext& dc, const std::string& path, int location);
+
+}  // namespace dropfiles

@@ -1,0 +1,138 @@
+#include "dropfiles/text_lines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+
+#include "dos/run_error.h"
+#include "dropfiles/conversions.h"
+
+namespace dropfiles {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) dos::ThrowFileError();
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw dos::RunError(dos::kPathFileAccessError);
+  }
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      errno = err;
+      dos::ThrowFileError();
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+void WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) dos::ThrowFileError();
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+TextLines ReadTextLines(const std::string& path, size_t maxLines, bool trim) {
+  std::string data = Slurp(path);
+  TextLines out;
+  bool endSeen = false;
+  size_t i = 0;
+  while (i < data.size() && out.Lines.size() < maxLines) {
+    size_t e = data.find_first_of("\r\n", i);
+    std::string line = data.substr(i, e == std::string::npos ? std::string::npos : e - i);
+    out.Lines.push_back(trim ? Trimmed(line) : line);
+    if (e == std::string::npos) break;
+    size_t endLen = (data[e] == '\r' && e + 1 < data.size() && data[e + 1] == '\n') ? 2 : 1;
+    if (!endSeen) {
+      out.LineEnd = data.substr(e, endLen);
+      endSeen = true;
+    }
+    i = e + endLen;
+  }
+  return out;
+}
+
+const std::string& Slot(const std::vector<std::string>& lines, size_t i) {
+  static const std::string kEmpty;
+  return (i >= 1 && i <= lines.size()) ? lines[i - 1] : kEmpty;
+}
+
+void ReplaceFile(const std::string& path, const std::string& bytes) {
+  struct stat st {};
+  bool existed = ::stat(path.c_str(), &st) == 0;
+  std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? static_cast<mode_t>(st.st_mode & 07777) : 0644);
+  if (fd < 0) dos::ThrowFileError();
+  try {
+    WriteAll(fd, bytes);
+    if (existed) {
+      if (::fchmod(fd, st.st_mode & 07777) != 0) { /* keep the default mode */ }
+      if (::fchown(fd, st.st_uid, st.st_gid) != 0) { /* only root may give files away */ }
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) dos::ThrowFileError();
+  } catch (...) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    throw;
+  }
+  ::close(fd);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    errno = err;
+    dos::ThrowFileError();
+  }
+}
+
+void WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
+                    const std::string& lineEnd) {
+  std::string bytes;
+  for (const auto& l : lines) bytes += l + lineEnd;
+  ReplaceFile(path, bytes);
+}
+
+int16_t LogonMinuteOf(const std::string& t) {
+  std::string last = t.size() >= 2 ? t.substr(t.size() - 2) : t;
+  return RoundToInt(std::nearbyint(NumberOf(t.substr(0, 2)) * 60) + NumberOf(last));
+}
+
+std::string CurrentHourMinute(dos::Clock& clock) {
+  dos::LocalTime t = clock.Now();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour % 100, t.minute % 100);
+  return buf;
+}
+
+void ReadDropFile(DropContext& dc, const std::string& path, int location) {
+  // The file probe, without its 79-character limit: BBS paths on Linux run long.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  bool readable = fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  if (fd >= 0) ::close(fd);
+  if (!readable) {
+    dc.dropFileMissing(location);
+    throw dos::RunError(dos::kFileNotFound, location);  // in case the report returned
+  }
+}
+
+}  // namespace dropfiles

@@ -1,0 +1,35 @@
+#pragma once
+// Reading and writing line-oriented drop files.
+#include <string>
+#include <vector>
+
+#include "dropfiles/drop_context.h"
+
+namespace dropfiles {
+
+struct TextLines {
+  std::vector<std::string> Lines;
+  std::string LineEnd = "\r\n";  // CR LF, LF or CR, as the file has them
+};
+
+// Up to maxLines lines; a line ends at CR LF, a lone LF or a lone CR, and the
+// last one may have no end. Trimmed of blanks unless told otherwise.
+TextLines ReadTextLines(const std::string& path, size_t maxLines, bool trim = true);
+
+// Slot i (from 1); "" beyond the lines read.
+const std::string& Slot(const std::vector<std::string>& lines, size_t i);
+
+// Writes the lines, each ended by lineEnd, to a temporary file beside `path`
+// and renames it over, keeping the original's permissions: the BBS never
+// finds a half-written drop file.
+void WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
+                    const std::string& lineEnd);
+
+// Replaces the whole file the same way.
+void ReplaceFile(const std::string& path, const std::string& bytes);
+
+// LogonTime HH:MM as a minute of the day.
+int16_t LogonMinuteOf(const std::string& logonTime);
+std::string CurrentHourMinute(dos::Clock& clock);
+
+}  // namespace dropfiles

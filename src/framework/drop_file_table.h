@@ -1,0 +1,27 @@
+#pragma once
+// Which reader and writer serve a drop file, chosen by the end of its
+// upper-cased path.
+#include <string>
+
+#include "dropfiles/drop_context.h"
+#include "framework/door_context.h"
+
+namespace framework {
+
+using DropFileRoutine = void (*)(dropfiles::DropContext&);
+
+struct DropFileFormat {
+  const char* Name;      // what the path ends in
+  bool Contains;         // "DORINFO" anywhere in the last 12 characters
+  int16_t Kind;          // DropFileType
+  DropFileRoutine Read;  // nullptr: the start-up reads it its own way
+  DropFileRoutine Write;  // nullptr: nothing goes back
+};
+
+// The first format whose test the path passes, or nullptr.
+const DropFileFormat* ChooseDropFile(const std::string& upperPath);
+const DropFileFormat* FormatOfKind(int16_t kind);
+
+dropfiles::DropContext MakeDropContext(DoorContext& ctx);
+
+}  // namespace framework

@@ -1,0 +1,7 @@
+#include "framework/line_open.h"
+
+namespace framework {
+
+void OpenLine(DoorContext&) {}
+
+}  // namespace framework

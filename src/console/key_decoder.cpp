@@ -40,6 +40,8 @@ constexpr std::string_view kKeypadChars = "\r*+,-./0123456789";
 
 std::string Scan(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
+KeyParse Partial() { return {KeyMatch::kPartial, 0, {}}; }
+
 KeyParse Complete(std::size_t used, std::string key = {}) {
   return {KeyMatch::kComplete, used, std::move(key)};
 }
@@ -68,7 +70,7 @@ std::string NumberKeyText(std::string_view params) {
 KeyParse MatchCsi(std::string_view in) {
   std::size_t i = 2;
   if (in.size() > 2 && in[2] == '[') {  // Linux console F1..F5: ESC [ [ A..E
-    if (in.size() == 3) return {KeyMatch::kPartial};
+    if (in.size() == 3) return Partial();
     const char c = in[3];
     if (c < 0x20 || c > 0x7E) return Complete(3);
     return Complete(4, c >= 'A' && c <= 'E' ? Scan(59 + (c - 'A')) : "");
@@ -77,7 +79,7 @@ KeyParse MatchCsi(std::string_view in) {
   const std::size_t paramEnd = i;
   while (i < in.size() && in[i] >= 0x20 && in[i] <= 0x2F) ++i;
   if (i == in.size()) {
-    return i >= kMaxKeySequence ? Complete(i) : KeyParse{KeyMatch::kPartial};
+    return i >= kMaxKeySequence ? Complete(i) : Partial();
   }
   const char final = in[i];
   if (final < 0x40 || final > 0x7E) return Complete(i);  // broken off
@@ -92,7 +94,7 @@ KeyParse MatchCsi(std::string_view in) {
 KeyParse MatchSs3(std::string_view in) {
   std::size_t i = 2;
   while (i < in.size() && in[i] >= '0' && in[i] <= '9' && i < kMaxKeySequence) ++i;
-  if (i == in.size()) return {KeyMatch::kPartial};
+  if (i == in.size()) return Partial();
   const char final = in[i];
   if (final < 0x40 || final > 0x7E) return Complete(i);
   const std::size_t pad = kKeypadFinals.find(final);
@@ -117,7 +119,7 @@ KeyParse MatchUtf8(std::string_view in) {
     return Complete(1);  // not a lead byte
   }
   for (std::size_t i = 1; i < length; ++i) {
-    if (i == in.size()) return {KeyMatch::kPartial};
+    if (i == in.size()) return Partial();
     const auto b = static_cast<unsigned char>(in[i]);
     if ((b & 0xC0) != 0x80) return Complete(i);
     cp = (cp << 6) | (b & 0x3F);
@@ -132,7 +134,7 @@ KeyParse MatchKey(std::string_view input, Encoding encoding) {
   if (input.empty()) return {};
   const auto b = static_cast<unsigned char>(input[0]);
   if (b == 0x1B) {
-    if (input.size() == 1) return {KeyMatch::kPartial};
+    if (input.size() == 1) return Partial();
     if (input[1] == '[') return MatchCsi(input);
     if (input[1] == 'O') return MatchSs3(input);
     return Complete(1, "\x1b");  // Esc, then the next byte on its own

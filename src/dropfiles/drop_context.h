@@ -27,6 +27,9 @@ struct DropContext {
   // The path to open: DropFilePath as the configuration wrote it (the record
   // holds it upper-cased, for choosing the reader).
   std::string& openPath;
+  // The lines of the door's configuration file as read (lines 5 and 6 serve
+  // GTUSER.BBS).
+  const std::vector<std::string>& configLines;
   // Shows "Error reading System File!!" and ends the door; never returns.
   std::function<void(int location)> dropFileMissing;
 };

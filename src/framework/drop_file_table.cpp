@@ -44,7 +44,7 @@ const DropFileFormat* FormatOfKind(int16_t kind) {
 
 dropfiles::DropContext MakeDropContext(DoorContext& ctx) {
   return dropfiles::DropContext{
-      ctx.CallerRecord, ctx.Carried, ctx.Clock, ctx.GetEnv, ctx.DropFileOpenPath,
+      ctx.CallerRecord, ctx.Carried, ctx.Clock, ctx.GetEnv, ctx.DropFileOpenPath, ctx.ConfigLines,
       [&ctx](int location) {
         auto& con = ctx.Console;
         con.SetColor(7, 0);

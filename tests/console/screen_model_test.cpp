@@ -230,10 +230,15 @@ TEST(ScreenModelTest, PutTextShowsEveryByteAndStopsAtColumnEighty) {
   EXPECT_EQ(r.screen.Row(4), "");
   EXPECT_EQ(r.model.Col(), 80);
   r.ExpectCursorAgrees();
+  // The terminal holds a wrap pending there; the model writes on column 80.
+  r.Write("Z");
+  EXPECT_EQ(r.screen.At(3, 80).text, "Z");
+  EXPECT_EQ(r.screen.Row(4), "");
+  r.ExpectCursorAgrees();
   r.model.PutText(0, 1, "x");
   r.model.PutText(26, 1, "x");
   EXPECT_EQ(r.model.TakeOutput(), "");
-  EXPECT_EQ(r.model.Row(), 3);
+  EXPECT_EQ(r.model.Row(), 4);
 }
 
 TEST(ScreenModelTest, ClearUsesTheCurrentBackground) {

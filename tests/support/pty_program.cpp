@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -79,17 +80,22 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
   return pointers;
 }
 
-// dup2 onto itself would keep close-on-exec set.
-void MoveFd(int from, int to) {
-  if (from == to)
-    fcntl(to, F_SETFD, 0);
-  else
-    dup2(from, to);
-}
+// Ends the lifetime of the spawn attributes and file actions in one place.
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_init(&actions);
+  }
+  ~SpawnSetup() {
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-struct ChildFailure {
-  int stage;  // 0 set-up, 1 chdir, 2 exec
-  int error;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_t actions;
 };
 
 }  // namespace
@@ -124,8 +130,8 @@ void PtyProgram::Spawn(const RunOptions& options) {
   ioctl(master_, TIOCSWINSZ, &size);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 
-  // Opened here so that a slave descriptor exists from before the fork
-  // until the program ends: the reader never sees a hang-up too early.
+  // Held open until the child has it too, so that the reader never sees a
+  // hang-up before the program has started.
   int slave = open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (slave < 0) Fail(std::string("open ") + slaveName);
   termios modes{};
@@ -133,71 +139,35 @@ void PtyProgram::Spawn(const RunOptions& options) {
     modes.c_iflag |= IUTF8;
     tcsetattr(slave, TCSANOW, &modes);
   }
-  int input = options.stdinIsPty ? slave : open("/dev/null", O_RDONLY | O_CLOEXEC);
-  int report[2];
-  if (input < 0 || pipe2(report, O_CLOEXEC) != 0) {
-    if (input >= 0 && input != slave) close(input);
-    close(slave);
-    Fail("child set-up");
-  }
 
-  // Everything the child needs is built before fork: after it only
-  // async-signal-safe calls are made.
+  SpawnSetup setup;
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&setup.attr, &signals);
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&setup.attr, &signals);
+  posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // The new session leader opens the slave without O_NOCTTY, which makes it
+  // the controlling terminal.
+  int terminalFd = options.stdinIsPty ? 0 : 1;
+  posix_spawn_file_actions_addopen(&setup.actions, terminalFd, slaveName, O_RDWR, 0);
+  if (options.stdinIsPty) posix_spawn_file_actions_adddup2(&setup.actions, 0, 1);
+  posix_spawn_file_actions_adddup2(&setup.actions, terminalFd, 2);
+  if (!options.stdinIsPty) posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+  if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&setup.actions, options.cwd.c_str());
+
   std::vector<std::string> envStrings = BuildEnvironment(options);
   std::vector<std::string> argStrings = options.argv;
   std::string program = ResolveProgram(argStrings[0], envStrings);
   std::vector<char*> argv = CStrings(argStrings);
   std::vector<char*> envp = CStrings(envStrings);
-  const char* cwd = options.cwd.empty() ? nullptr : options.cwd.c_str();
-
-  pid_ = fork();
-  if (pid_ == 0) {
-    ChildFailure failure{0, 0};
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction defaults {};
-    defaults.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &defaults, nullptr);
-    if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) {
-      failure.error = errno;
-    } else {
-      MoveFd(input, 0);
-      MoveFd(slave, 1);
-      MoveFd(slave, 2);
-      if (report[1] > 3) close_range(3, report[1] - 1, 0);
-      close_range(report[1] + 1, ~0U, 0);
-      if (cwd && chdir(cwd) != 0) {
-        failure = {1, errno};
-      } else {
-        execve(program.c_str(), argv.data(), envp.data());
-        failure = {2, errno};
-      }
-    }
-    ssize_t ignored = write(report[1], &failure, sizeof failure);
-    (void)ignored;
-    _exit(127);
-  }
-  int forkError = errno;
+  int error = posix_spawn(&pid_, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data());
   close(slave);
-  if (input != slave) close(input);
-  close(report[1]);
-  if (pid_ < 0) {
-    close(report[0]);
-    errno = forkError;
-    Fail("fork");
-  }
-  ChildFailure failure{};
-  ssize_t got;
-  do got = read(report[0], &failure, sizeof failure);
-  while (got < 0 && errno == EINTR);
-  close(report[0]);
-  if (got == sizeof failure) {
-    waitpid(pid_, nullptr, 0);
+  if (error != 0) {
     pid_ = -1;
-    errno = failure.error;
-    static constexpr const char* kStages[] = {"terminal set-up for ", "chdir for ", "exec "};
-    Fail(kStages[failure.stage] + options.argv[0]);
+    errno = error;
+    Fail("cannot start " + options.argv[0] + (options.cwd.empty() ? "" : " in " + options.cwd));
   }
 }
 

@@ -123,7 +123,8 @@ TEST(PtyProgram, BuildsEnvironmentDirectoryAndStdin) {
   vt::TempDir dir;
   vt::RunOptions options = Sh(
       "echo \"$TERM $LC_ALL ${FOO-none} ${HOME-unset}\"; pwd;"
-      "[ -t 0 ] && echo in-tty || echo in-null; [ -t 1 ] && echo out-tty");
+      "[ -t 0 ] && echo in-tty || echo in-null; [ -t 1 ] && echo out-tty;"
+      "{ : </dev/tty; } 2>/dev/null && echo controlling");
   options.env["FOO"] = "bar";
   options.unsetEnv = {"HOME"};
   options.cwd = dir.path();
@@ -134,6 +135,7 @@ TEST(PtyProgram, BuildsEnvironmentDirectoryAndStdin) {
   EXPECT_EQ(p.Row(2), dir.path());
   EXPECT_EQ(p.Row(3), "in-null");
   EXPECT_EQ(p.Row(4), "out-tty");
+  EXPECT_EQ(p.Row(5), "controlling");
 }
 
 TEST(PtyProgram, ReportsAProgramThatCannotStart) {

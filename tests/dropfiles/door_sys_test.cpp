@@ -1,0 +1,181 @@
+#include "dropfiles/door_sys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dropfiles/conversions.h"
+#include "fakes/drop_fixture.h"
+#include "support/temp_dir.h"
+
+namespace dropfiles {
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& s, const std::string& end) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t e = s.find(end, i);
+    out.push_back(s.substr(i, e - i));
+    if (e == std::string::npos) break;
+    i = e + end.size();
+  }
+  return out;
+}
+
+std::vector<std::string> Lines52() {
+  std::vector<std::string> l(52, "");
+  l[0] = "COM2:";
+  l[1] = "19200";
+  l[2] = "8";
+  l[3] = "3";
+  l[4] = "38400";
+  for (int i = 5; i < 9; ++i) l[i] = "Y";
+  l[9] = "Jane Doe";
+  l[14] = "50";
+  l[15] = "12";
+  l[16] = "06/15/93";
+  l[18] = "45";
+  l[19] = "gr";
+  l[23] = "  7";
+  l[32] = "X:\\MAIN\\";
+  l[33] = "X:\\GEN\\";
+  l[43] = "21:47";
+  return l;
+}
+
+TEST(DoorSys, ReadsTheCallerAndWritesTheRemainingTimeBack) {
+  fakes::DropFixture f;
+  f.Use("DOOR.SYS", fakes::CrLfLines(Lines52()));
+  ReadDoorSys(f.dc);
+  EXPECT_EQ(f.rec.DropFileType, kDoorSys);
+  EXPECT_EQ(f.rec.ComPort, 2);
+  EXPECT_EQ(f.rec.NodeNum, 3);
+  EXPECT_EQ(f.rec.UserName, "Jane Doe");
+  EXPECT_EQ(f.rec.LastDate, "06-15-93");
+  EXPECT_EQ(f.rec.GraphicsMode, "GR");
+  EXPECT_EQ(f.rec.ColorMode, -1);
+  EXPECT_EQ(f.rec.AnsiMode, -1);
+  EXPECT_EQ(f.rec.LogonMinute, 21 * 60 + 47);
+  f.rec.TimeRemaining = 40;
+  WriteDoorSys(f.dc);
+  auto back = SplitLines(vt::ReadFile(f.openPath), "\r\n");
+  auto expected = Lines52();
+  expected[16] = "06-15-93";
+  expected[18] = "40";
+  expected[19] = "GR";
+  expected[23] = "7";
+  for (size_t i : {20, 25, 27, 28, 29, 30, 40, 41, 45, 46, 47, 48, 50, 51}) expected[i] = "0";
+  expected[37] = "N";
+  ASSERT_EQ(back.size(), expected.size());
+  for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], expected[i]) << "line " << i + 1;
+}
+
+TEST(DoorSys, LineCountsOfTheWriteBack) {
+  struct {
+    size_t lines;
+    bool line33, line34;
+    size_t written;
+  } cases[] = {{31, false, false, 32}, {32, false, false, 32}, {52, true, false, 33},
+               {52, true, true, 52},   {52, false, true, 32}};
+  for (auto c : cases) {
+    fakes::DropFixture f;
+    auto l = Lines52();
+    l[32] = c.line33 ? "x" : "";
+    l[33] = c.line34 ? "y" : "";
+    l.resize(c.lines);
+    f.Use("door.sys", fakes::CrLfLines(l));
+    ReadDoorSys(f.dc);
+    WriteDoorSys(f.dc);
+    EXPECT_EQ(SplitLines(vt::ReadFile(f.openPath), "\r\n").size(), c.written) << c.lines;
+  }
+}
+
+TEST(DoorSys, LocalOrBadPortsGiveALocalRun) {
+  for (const char* port : {"LOCAL", "local", "COM0:", "COM16"}) {
+    fakes::DropFixture f;
+    auto l = Lines52();
+    l[0] = port;
+    f.Use("DOOR.SYS", fakes::CrLfLines(l));
+    ReadDoorSys(f.dc);
+    EXPECT_EQ(f.rec.BaudRate, "LOCAL") << port;
+    EXPECT_EQ(f.rec.ComPort, 0);
+    auto out = DoorSysLines(f.rec, f.carried);
+    EXPECT_EQ(out[1], "19200");  // line 2 goes back as read
+    if (UpperCase(port) == "LOCAL") {
+      EXPECT_EQ(out[0], "COM0:");
+    }
+  }
+}
+
+TEST(DoorSys, FaultsEndInTheErrorReport) {
+  struct {
+    size_t line;
+    const char* text;
+    int err;
+  } cases[] = {{1, "CO", 5}, {1, "", 5}, {19, "40000", 6}, {4, "99999", 6}};
+  for (auto c : cases) {
+    fakes::DropFixture f;
+    auto l = Lines52();
+    l[c.line - 1] = c.text;
+    f.Use("DOOR.SYS", fakes::CrLfLines(l));
+    try {
+      ReadDoorSys(f.dc);
+      ADD_FAILURE() << c.line;
+    } catch (const dos::RunError& e) {
+      EXPECT_EQ(e.ErrNum, c.err) << c.line;
+    }
+  }
+  fakes::DropFixture f;
+  f.openPath = f.dir.File("missing/DOOR.SYS");
+  EXPECT_THROW(ReadDoorSys(f.dc), dos::RunError);
+  EXPECT_EQ(f.missingLocation, kDoorSysLocation);
+}
+
+TEST(DoorSys, LfOnlyFileKeepsItsLineEndsAndMissingLogonTimeIsNow) {
+  fakes::DropFixture f;
+  auto l = Lines52();
+  l[43] = "";
+  l.resize(40);
+  std::string text = fakes::CrLfLines(l, "\n");
+  text.pop_back();  // the last line without an end
+  f.Use("DOOR.SYS", text);
+  f.clock.now.hour = 9;
+  f.clock.now.minute = 5;
+  ReadDoorSys(f.dc);
+  EXPECT_EQ(f.rec.LogonTime, "09:05");
+  WriteDoorSys(f.dc);
+  std::string back = vt::ReadFile(f.openPath);
+  EXPECT_EQ(back.find('\r'), std::string::npos);
+  EXPECT_EQ(SplitLines(back, "\n")[43], "09:05");
+}
+
+TEST(DoorSys, RealSamplesComeBackChangedOnlyWhereTheFormatSays) {
+  namespace fs = std::filesystem;
+  int seen = 0;
+  for (const auto& entry : fs::directory_iterator(std::string(FIXTURES_DIR) + "/realworld/DOOR.SYS")) {
+    fakes::DropFixture f;
+    std::string original = vt::ReadFile(entry.path());
+    f.Use("DOOR.SYS", original);
+    ReadDoorSys(f.dc);
+    f.rec.TimeRemaining = 33;
+    WriteDoorSys(f.dc);
+    std::string end = original.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    auto before = SplitLines(original, end);
+    auto after = SplitLines(vt::ReadFile(f.openPath), end);
+    ASSERT_GE(after.size(), 32u) << entry.path();
+    for (size_t i = 0; i < after.size(); ++i) {
+      std::string expect = Trimmed(before[i]);
+      if (i == 18) expect = "33";
+      if (i == 16) expect = f.rec.LastDate;
+      if (i == 19) expect = UpperCase(expect);
+      if (i == 0 && UpperCase(expect) == "LOCAL") expect = "COM0:";
+      EXPECT_EQ(after[i], expect) << entry.path().filename() << " line " << i + 1;
+    }
+    ++seen;
+  }
+  EXPECT_GE(seen, 9);
+}
+
+}  // namespace
+}  // namespace dropfiles

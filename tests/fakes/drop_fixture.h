@@ -1,0 +1,51 @@
+#pragma once
+// A drop-file context over a scratch directory, for reader and writer tests.
+#include <string>
+#include <vector>
+
+#include "dos/fake_clock.h"
+#include "dos/run_error.h"
+#include "dropfiles/drop_context.h"
+#include "support/temp_dir.h"
+
+namespace fakes {
+
+struct DropFixture {
+  vt::TempDir dir;
+  dropfiles::CallerRecord rec;
+  dropfiles::Carried carried;
+  dos::FakeClock clock;
+  std::map<std::string, std::string> environment;
+  std::string openPath;
+  std::vector<std::string> configLines;
+  int missingLocation = 0;
+  dropfiles::DropContext dc{rec,
+                            carried,
+                            clock,
+                            [this](const std::string& n) {
+                              auto it = environment.find(n);
+                              return it == environment.end() ? std::string() : it->second;
+                            },
+                            openPath,
+                            configLines,
+                            [this](int location) {
+                              missingLocation = location;
+                              throw dos::RunError(53, location);
+                            }};
+
+  // Writes the file and points the context at it.
+  std::string Use(const std::string& name, const std::string& bytes) {
+    openPath = dir.Write(name, bytes);
+    rec.DropFilePath = openPath;
+    return openPath;
+  }
+};
+
+// The lines joined with CR LF, each ended.
+inline std::string CrLfLines(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+  std::string s;
+  for (const auto& l : lines) s += l + end;
+  return s;
+}
+
+}  // namespace fakes

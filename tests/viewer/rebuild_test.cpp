@@ -1,0 +1,125 @@
+#include "viewer/rebuild.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "quotedb/quote_index.h"
+#include "viewer/quote_window.h"
+#include "viewer_fixture.h"
+
+namespace viewer {
+namespace {
+
+using viewer_test::ExitCodeOf;
+using Rebuild = viewer_test::ViewerFixture;
+
+std::string Lines(int count) {
+  std::string data;
+  for (int i = 1; i <= count; ++i) data += "Quote number " + std::to_string(i) + "\r\n";
+  return data;
+}
+
+std::string Index(const std::string& data) { return quotedb::EncodeIndex(quotedb::BuildIndex(data)); }
+
+TEST_F(Rebuild, TwentyFiveLinesGiveTwentySixEntries) {
+  std::string data = Lines(25);
+  dir.Write("QUOTE.DAT", data);
+  dir.Write("QUOTE.PTR", "stale");
+  v.state.BackColor = 3;
+  RebuildPointerFile(v);
+  EXPECT_EQ(Pointer(), Index(data));
+  EXPECT_EQ(Pointer().size(), 26u * 4);
+  EXPECT_EQ(con.Text(5, 34, 13), "  Quote #26  ");
+  EXPECT_EQ(con.At(5, 40).fore, 11);
+  EXPECT_EQ(con.At(5, 40).back, 3);
+  EXPECT_EQ(con.Row(), 10);
+  EXPECT_FALSE(con.cursorVisible);
+  // Nothing but the two quote files is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST_F(Rebuild, DrawsTheProgressWindow) {
+  dir.Write("QUOTE.DAT", "");
+  RebuildPointerFile(v);
+  std::string title = ProgressTitleRow();
+  title.replace(72, 4, "1.9 ");
+  EXPECT_EQ(con.Text(2, 1, 80), title);
+  EXPECT_EQ(con.Text(3, 1, 80), EmptyBoxRow());
+  EXPECT_EQ(con.Text(4, 1, 80), ProgressNoticeRow());
+  EXPECT_EQ(con.Text(4, 19, 40), "Pointer file ERROR \xC4 Rebuilding QUOTE.PTR");
+  EXPECT_EQ(con.Text(6, 1, 80), EmptyBoxRow());
+  EXPECT_EQ(con.Text(7, 28, 23), "(Press <Esc> to abort.)");
+  EXPECT_EQ(con.Text(8, 1, 80), BottomRow());
+  EXPECT_EQ(ProgressAbortRow().size(), 80u);
+  EXPECT_EQ(ProgressTitleRow().substr(64, 7), "Version");
+  // An empty database: the single entry 0, and the counter shows 1.
+  EXPECT_EQ(Pointer(), std::string(4, '\0'));
+  EXPECT_EQ(con.Text(5, 34, 12), "  Quote #1  ");
+}
+
+TEST_F(Rebuild, EscWaitingAtTheThirtiethScanStopsThere) {
+  std::string data = Lines(100);
+  dir.Write("QUOTE.DAT", data);
+  con.keys = {"a", std::string("\0\x48", 2), "\x1b"};  // swallowed at scans 10 and 20, Esc at 30
+  RebuildPointerFile(v);
+  std::vector<int32_t> all = quotedb::BuildIndex(data);
+  EXPECT_EQ(Pointer(), quotedb::EncodeIndex({all.begin(), all.begin() + 30}));
+  EXPECT_EQ(con.Text(5, 34, 13), "  Quote #30  ");
+  EXPECT_TRUE(con.keys.empty());
+}
+
+TEST_F(Rebuild, IndexMatchesTheFormatForAnyLines) {
+  std::string longLines;
+  for (int i = 0; i < 40; ++i) longLines += std::string(5000 + i * 37, 'x') + "\r\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"LfOnly", "one\ntwo\nthree\n"},
+      {"NoLastLf", "one\r\ntwo"},
+      {"ByteFfAndNul", std::string("a\xFF\xFF b\0c\r\n\xFF\r\n", 11)},
+      {"LinesAcrossBuffers", longLines},
+  };
+  for (const auto& [name, data] : cases) {
+    dir.Write("QUOTE.DAT", data);
+    RebuildPointerFile(v);
+    EXPECT_EQ(Pointer(), Index(data)) << name;
+  }
+}
+
+TEST_F(Rebuild, KeyInTheClosingPauseEndsWithZeroAndLeavesNothing) {
+  dir.Write("QUOTE.DAT", Lines(3));
+  v.state.DelaySecs = 5;
+  clock.onSleep = [this] {
+    ++clock.now.second;
+    if (clock.sleepCalls == 2) con.keys = {std::string("\0\x3b", 2), "x"};
+  };
+  EXPECT_EQ(ExitCodeOf([&] { RebuildPointerFile(v); }), 0);
+  EXPECT_TRUE(con.keys.empty());
+  EXPECT_EQ(Pointer(), Index(Lines(3)));
+}
+
+TEST_F(Rebuild, PauseLastsDelaySecs) {
+  dir.Write("QUOTE.DAT", Lines(3));
+  v.state.DelaySecs = 3;
+  RebuildPointerFile(v);
+  EXPECT_EQ(clock.sleepCalls, 3);
+}
+
+TEST_F(Rebuild, MissingDataEndsWithOneAndKeepsTheOldIndex) {
+  dir.Write("QUOTE.PTR", "keep");
+  EXPECT_EQ(ExitCodeOf([&] { RebuildPointerFile(v); }), 1);
+  EXPECT_EQ(con.RowText(2), "Error opening file " + v.state.DataPath);
+  EXPECT_EQ(con.RowText(4), " - Exiting program");
+  EXPECT_EQ(con.At(2, 1).fore, 15);
+  EXPECT_EQ(con.At(2, 1).back, 4);
+  EXPECT_EQ(Pointer(), "keep");
+}
+
+TEST_F(Rebuild, UnwritableIndexEndsWithOneAndNamesQuotePtr) {
+  dir.Write("QUOTE.DAT", Lines(3));
+  v.state.PointerPath = dir.File("no-such-dir/QUOTE.PTR");
+  EXPECT_EQ(ExitCodeOf([&] { RebuildPointerFile(v); }), 1);
+  EXPECT_EQ(con.RowText(2), "Error opening file " + v.state.PointerPath);
+}
+
+}  // namespace
+}  // namespace viewer

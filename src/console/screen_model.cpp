@@ -26,6 +26,22 @@ constexpr bool IsFinal(unsigned char b) {
 
 std::string Number(int n) { return std::to_string(n); }
 
+// The numbers of "digits;digits;...", missing ones 0; the count, or 0 when
+// there are too many.
+int ParseParams(std::string_view text, std::array<int, kMaxParams>& params) {
+  int count = 1;
+  for (char c : text) {
+    if (c == ';') {
+      if (count == kMaxParams) return 0;
+      ++count;
+    } else {
+      int& p = params[count - 1];
+      p = std::min(kMaxParamValue, p * 10 + (c - '0'));
+    }
+  }
+  return count;
+}
+
 }  // namespace
 
 ScreenModel::ScreenModel(Encoding encoding) : encoding_(encoding) {}
@@ -62,19 +78,8 @@ void ScreenModel::Feed(unsigned char byte) {
       }
       if (IsFinal(byte)) {
         std::array<int, kMaxParams> params{};
-        int count = 1;
-        bool fits = true;
-        for (std::size_t i = 2; i < pending_.size(); ++i) {
-          const char c = pending_[i];
-          if (c == ';') {
-            if (count == kMaxParams) fits = false;
-            else ++count;
-          } else if (fits) {
-            int& p = params[count - 1];
-            p = std::min(kMaxParamValue, p * 10 + (c - '0'));
-          }
-        }
-        if (fits) {
+        const int count = ParseParams(std::string_view(pending_).substr(2), params);
+        if (count > 0) {
           state_ = State::kGround;
           pending_.clear();
           Execute(static_cast<char>(byte), params.data(), count);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -170,6 +171,25 @@ TEST_F(PtyTest, NamedTerminalOpensAndAnythingElseGivesTheNullConsole) {
     EXPECT_FALSE(c->KeyWaiting());
     EXPECT_EQ(c->ReadKey(), "");
   }
+}
+
+}  // namespace
+}  // namespace console
+
+namespace console {
+namespace {
+
+TEST(LocaleEncodingTest, FollowsTheEnvironmentAndLeavesTheProgramLocale) {
+  const char* old = std::getenv("LC_ALL");
+  const std::string saved = old ? old : "";
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(LocaleEncoding(), Encoding::kUtf8);
+  setenv("LC_ALL", "C", 1);
+  EXPECT_EQ(LocaleEncoding(), Encoding::kCp437);
+  EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before);
+  if (old) setenv("LC_ALL", saved.c_str(), 1);
+  else unsetenv("LC_ALL");
 }
 
 }  // namespace

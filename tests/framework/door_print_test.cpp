@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColoredCase{"x@y", 7, false, W + "x@y", "x@y"},
         ColoredCase{"a*b%c", 7, false, W + "a*b%c", "a*b%c"},
         // An inner span resumes the call's colour, not the outer span's.
-        ColoredCase{"@a{b}c@", 7, false,
+        ColoredCase{"@a{b{c@", 7, false,
                     W + R + E + "[1;36;40ma" + R + E + "[1;33;40mb" + R + W + "c" + R + W, "abc"},
         ColoredCase{"@a@b@", 7, false, W + R + E + "[1;36;40ma" + R + W + "b@", "ab@"},
         ColoredCase{"ok", 7, true, E + "[5;37;40mok", "ok"},

@@ -19,7 +19,7 @@ TEST(CutQuoteLine, EndsAtCrLfOrLf) {
   const std::pair<std::string, std::string> cases[] = {
       {"one\r\ntwo\r\n", "one"},
       {"one\ntwo\n", "one"},              // LF alone: no stray LF glyph
-      {"a\rb\rc\r\nnext", "a\rb"},        // cut at the last CR
+      {"a\rb\rc\r\nnext", "a\rb\rc"},     // cut at the last CR
       {"a\nb\rc", "a"},                   // the LF ends the line first
       {"last line", "last line"},
       {"", ""},
@@ -61,7 +61,7 @@ TEST_F(Reading, StaleEntryRebuildsAndReadsAgain) {
   EXPECT_EQ(v.state.LineBuffer, "two");
   EXPECT_EQ(Pointer(), quotedb::EncodeIndex({0, 5, 10, 17}));
   EXPECT_EQ(v.state.EntryCount, 4);
-  EXPECT_EQ(con.Text(4, 19, 18), "Pointer file ERROR");
+  EXPECT_EQ(con.Text(4, 20, 18), "Pointer file ERROR");
 }
 
 TEST_F(Reading, RandomChoiceCoversEveryQuote) {

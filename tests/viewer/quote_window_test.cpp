@@ -49,7 +49,7 @@ const WrapCase kWrapCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, WrapTest, testing::ValuesIn(kWrapCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(QuoteWindowRows, HaveTheirFixedColumns) {
   std::string title = QuoteTitleRow();

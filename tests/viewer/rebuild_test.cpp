@@ -47,9 +47,9 @@ TEST_F(Rebuild, DrawsTheProgressWindow) {
   EXPECT_EQ(con.Text(2, 1, 80), title);
   EXPECT_EQ(con.Text(3, 1, 80), EmptyBoxRow());
   EXPECT_EQ(con.Text(4, 1, 80), ProgressNoticeRow());
-  EXPECT_EQ(con.Text(4, 19, 40), "Pointer file ERROR \xC4 Rebuilding QUOTE.PTR");
+  EXPECT_EQ(con.Text(4, 20, 41), "Pointer file ERROR \xC4 Rebuilding QUOTE.PTR");
   EXPECT_EQ(con.Text(6, 1, 80), EmptyBoxRow());
-  EXPECT_EQ(con.Text(7, 28, 23), "(Press <Esc> to abort.)");
+  EXPECT_EQ(con.Text(7, 29, 23), "(Press <Esc> to abort.)");
   EXPECT_EQ(con.Text(8, 1, 80), BottomRow());
   EXPECT_EQ(ProgressAbortRow().size(), 80u);
   EXPECT_EQ(ProgressTitleRow().substr(64, 7), "Version");

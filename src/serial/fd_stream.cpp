@@ -1,0 +1,188 @@
+#include "serial/fd_stream.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "dos/signals.h"
+
+namespace serial {
+namespace {
+
+constexpr size_t kChunk = 512;  // not above PIPE_BUF: a polled pipe write never blocks
+
+bool IsSocket(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// O_NONBLOCK belongs to the open file description the BBS shares with us, so
+// it is set only on an opening of our own. Devices and pipes can be opened
+// again through /proc; anything else is written with a poll first.
+int OpenPrivateWriter(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) return -1;
+  std::string path = "/proc/self/fd/" + std::to_string(fd);
+  return open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// A caller gone from a pipe must not end the program through SIGPIPE, even
+// where the program's handlers were not installed.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    sigprocmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~SigpipeHeld() {
+    if (!wasPending_) {
+      timespec zero{};
+      while (sigtimedwait(&pipe_, nullptr, &zero) > 0) {
+      }
+    }
+    sigprocmask(SIG_SETMASK, &old_, nullptr);
+  }
+
+ private:
+  sigset_t pipe_;
+  sigset_t old_;
+  bool wasPending_ = false;
+};
+
+}  // namespace
+
+FdStream::FdStream(int inFd, int outFd, std::chrono::milliseconds stallLimit)
+    : inFd_(inFd), outFd_(outFd), writeFd_(outFd), stallLimit_(stallLimit) {
+  inSocket_ = IsSocket(inFd);
+  outSocket_ = IsSocket(outFd);
+  if (outSocket_) return;  // send() takes MSG_DONTWAIT per call
+  int flags = fcntl(outFd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK)) {
+    writeNonBlocking_ = true;
+    return;
+  }
+  int own = OpenPrivateWriter(outFd);
+  if (own >= 0) {
+    writeFd_ = own;
+    ownWriteFd_ = true;
+    writeNonBlocking_ = true;
+  }
+}
+
+FdStream::~FdStream() { Release(); }
+
+void FdStream::Release() {
+  if (ownWriteFd_) close(writeFd_);
+  ownWriteFd_ = false;
+  released_ = true;
+}
+
+bool FdStream::ReadWaiting(std::string& out) {
+  if (lost_) return false;
+  if (released_) return true;
+  pollfd p{inFd_, POLLIN, 0};
+  int r = poll(&p, 1, 0);
+  if (r < 0) {
+    if (errno == EINTR || errno == EAGAIN) return true;
+    lost_ = true;
+    return false;
+  }
+  if (r == 0) return true;
+  if (!(p.revents & POLLIN)) {
+    // Hang-up, error or a descriptor that is not open, with nothing to read.
+    lost_ = true;
+    return false;
+  }
+  char buf[kChunk];
+  ssize_t n = inSocket_ ? recv(inFd_, buf, sizeof buf, MSG_DONTWAIT) : read(inFd_, buf, sizeof buf);
+  if (n > 0) {
+    out.append(buf, static_cast<size_t>(n));
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+  lost_ = true;  // end of stream, EIO, ECONNRESET, ...
+  return false;
+}
+
+bool FdStream::CheckLost() {
+  if (next_ >= queue_.size()) {
+    queue_.clear();
+    next_ = 0;
+    ReadWaiting(queue_);
+  }
+  return lost_;
+}
+
+int FdStream::TakeByte() {
+  CheckLost();
+  if (next_ >= queue_.size()) return -1;
+  return static_cast<unsigned char>(queue_[next_++]);
+}
+
+long FdStream::WriteSome(std::string_view bytes) {
+  size_t n = bytes.size();
+  ssize_t w;
+  if (outSocket_) {
+    w = send(writeFd_, bytes.data(), n, MSG_DONTWAIT | MSG_NOSIGNAL);
+  } else {
+    if (!writeNonBlocking_) {
+      pollfd p{writeFd_, POLLOUT, 0};
+      if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLOUT)) return 0;
+      if (n > kChunk) n = kChunk;
+    }
+    SigpipeHeld held;
+    w = write(writeFd_, bytes.data(), n);
+  }
+  if (w >= 0) return static_cast<long>(w);
+  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
+  return -1;
+}
+
+bool FdStream::WaitWritable(std::chrono::steady_clock::time_point lastProgress) {
+  using namespace std::chrono;
+  for (;;) {
+    auto left = duration_cast<milliseconds>(stallLimit_ - (steady_clock::now() - lastProgress));
+    if (left.count() <= 0) return false;
+    pollfd p{writeFd_, POLLOUT, 0};
+    int r = poll(&p, 1, static_cast<int>(left.count()));
+    if (r < 0) {
+      // A termination request must not wait behind a stuck caller.
+      if (errno == EINTR && dos::PendingSignal() == 0) continue;
+      return false;
+    }
+    if (r == 0) continue;  // the loop checks the limit
+    if (p.revents & POLLOUT) return true;
+    return false;  // hang-up or error
+  }
+}
+
+bool FdStream::WriteAll(std::string_view bytes) {
+  if (lost_) return false;
+  if (released_) return true;
+  auto lastProgress = std::chrono::steady_clock::now();
+  while (!bytes.empty()) {
+    long w = WriteSome(bytes);
+    if (w > 0) {
+      bytes.remove_prefix(static_cast<size_t>(w));
+      lastProgress = std::chrono::steady_clock::now();
+      continue;
+    }
+    if (w < 0 || !WaitWritable(lastProgress)) {
+      lost_ = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace serial

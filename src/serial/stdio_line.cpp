@@ -1,0 +1,44 @@
+#include "serial/stdio_line.h"
+
+#include <sys/stat.h>
+
+namespace serial {
+namespace {
+
+bool SameDevice(int a, int b) {
+  struct stat sa {}, sb {};
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+}
+
+}  // namespace
+
+StdioLine::StdioLine(int inFd, int outFd, std::chrono::milliseconds stallLimit)
+    : stream_(inFd, outFd, stallLimit) {
+  inTerminal_.Take(inFd, MakeRaw);
+  if (!(inTerminal_.Taken() && SameDevice(inFd, outFd))) outTerminal_.Take(outFd, MakeRaw);
+}
+
+StdioLine::~StdioLine() { Close(); }
+
+bool StdioLine::Send(std::string_view bytes) {
+  if (closed_) return true;
+  return stream_.WriteAll(bytes);
+}
+
+int StdioLine::ReadChar() {
+  if (closed_) return 0;
+  int c = stream_.TakeByte();
+  return c < 0 ? 0 : c;
+}
+
+bool StdioLine::CarrierLost() { return closed_ ? stream_.Lost() : stream_.CheckLost(); }
+
+void StdioLine::Close() {
+  if (closed_) return;
+  closed_ = true;
+  outTerminal_.Restore();
+  inTerminal_.Restore();
+  stream_.Release();
+}
+
+}  // namespace serial

@@ -1,0 +1,84 @@
+#include "serial/tty_line.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace serial {
+namespace {
+
+void SerialMode(termios& t, int handshake) {
+  MakeRaw(t);
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  if (handshake & kHandshakeXonXoff) t.c_iflag |= IXON | IXOFF;
+  t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS | HUPCL);  // no HUPCL: closing keeps DTR up
+  if (handshake & kHandshakeRtsCts) t.c_cflag |= CRTSCTS;
+  t.c_cflag |= CREAD;
+}
+
+}  // namespace
+
+TtyLine::TtyLine(int fd) : fd_(fd), stream_(fd, fd) {}
+
+std::unique_ptr<TtyLine> TtyLine::Open(const std::string& path, int handshake,
+                                       std::string& error) {
+  // O_NONBLOCK: the open must not wait for a carrier; the descriptor is ours,
+  // so it stays non-blocking.
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "Cannot open " + path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  std::unique_ptr<TtyLine> line(new TtyLine(fd));
+  if (!line->settings_.Take(fd, [handshake](termios& t) { SerialMode(t, handshake); })) {
+    error = "Cannot use " + path + ": not a serial device";
+    return nullptr;
+  }
+  // A device set to ignore the modem lines (CLOCAL) has no carrier to watch;
+  // one without modem lines at all (a pseudo-terminal) shows loss as hang-up.
+  int lines = 0;
+  line->watchCarrier_ =
+      !(line->settings_.Saved().c_cflag & CLOCAL) && ioctl(fd, TIOCMGET, &lines) == 0;
+  return line;
+}
+
+TtyLine::~TtyLine() { Close(); }
+
+bool TtyLine::CarrierGone() {
+  if (stream_.Lost()) return true;
+  int lines = 0;
+  if (watchCarrier_ && ioctl(fd_, TIOCMGET, &lines) == 0 && !(lines & TIOCM_CAR))
+    stream_.MarkLost();
+  return stream_.Lost();
+}
+
+bool TtyLine::Send(std::string_view bytes) {
+  if (closed_) return true;
+  if (CarrierGone()) return false;
+  return stream_.WriteAll(bytes);
+}
+
+int TtyLine::ReadChar() {
+  if (closed_) return 0;
+  int c = stream_.TakeByte();
+  return c < 0 ? 0 : c;
+}
+
+bool TtyLine::CarrierLost() {
+  if (closed_) return stream_.Lost();
+  stream_.CheckLost();
+  return CarrierGone();
+}
+
+void TtyLine::Close() {
+  if (closed_) return;
+  closed_ = true;
+  settings_.Restore();
+  stream_.Release();
+  close(fd_);
+}
+
+}  // namespace serial

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kFooter = "By Brindlewick Software";
-constexpr int kDefaultRuns = 30;
+constexpr int kDefaultRuns = 100;  // fewer make the ratio of two medians noisy
 constexpr double kMedianLimitMs = 5.0;
 constexpr double kRatioLimit = 1.2;
 constexpr double kFooterTimeout = 10;

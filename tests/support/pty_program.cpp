@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPollSlice = std::chrono::milliseconds(20);
 constexpr auto kDrainLimit = std::chrono::seconds(3);
-constexpr int kSendTimeoutMs = 5000;
+constexpr double kSendTimeoutSeconds = 5;
 
 // Passed through so that sanitized builds of the programs keep their settings.
 constexpr const char* kInheritedVariables[] = {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"};
@@ -227,7 +227,7 @@ void PtyProgram::WriteReply(std::string_view bytes) {
 
 void PtyProgram::Send(std::string_view bytes) {
   if (hungUp_) throw std::logic_error("PtyProgram::Send after Hangup");
-  auto deadline = Deadline(kSendTimeoutMs / 1000.0);
+  auto deadline = Deadline(kSendTimeoutSeconds);
   while (!bytes.empty()) {
     ssize_t n = write(master_, bytes.data(), bytes.size());
     if (n > 0) {

@@ -1,0 +1,136 @@
+#include "dropfiles/call_info.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "dropfiles/conversions.h"
+#include "dropfiles/drop_lines.h"
+
+namespace dropfiles {
+namespace {
+
+constexpr size_t kCallInfoLines = 36;
+
+struct RateCode {
+  std::string_view Code, BaudRate;
+};
+
+constexpr std::array kRateCodes = {
+    RateCode{"0", "2400"}, RateCode{"1", "300"},   RateCode{"2", "1200"},
+    RateCode{"3", "9600"}, RateCode{"4", "19200"}, RateCode{"5", "LOCAL"},
+};
+
+}  // namespace
+
+std::string BaudRateOfCode(const std::string& code) {
+  for (const auto& r : kRateCodes) {
+    if (r.Code == code) return std::string(r.BaudRate);
+  }
+  return code;
+}
+
+std::string CodeOfBaudRate(const std::string& baudRate) {
+  for (const auto& r : kRateCodes) {
+    if (r.BaudRate == baudRate) return std::string(r.Code);
+  }
+  return baudRate;
+}
+
+void ReadCallInfo(DropContext& dc) {
+  auto& rec = dc.rec;
+  rec.DropFileType = kCallInfo;
+  const auto& lines = ReadDropLines(dc, kCallInfoLocation, kCallInfoLines);
+  auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
+
+  rec.UserName = L(1);
+  rec.BaudRate = BaudRateOfCode(L(2));
+  if (rec.BaudRate == "LOCAL") rec.LocalMode = 1;
+  rec.City = L(3);
+  rec.SecLevel = LongOf(L(4));
+  rec.TimeLeft = IntOf(L(5));
+  rec.GraphicsMode = L(6);
+  rec.ColorMode = rec.GraphicsMode == "COLOR" ? -1 : 0;
+  rec.Password = L(7);
+  rec.UserRecNum = IntOf(L(8));
+  rec.TimeUsed = IntOf(L(9));
+  SetLogonTime(rec, LeadingHourMinute(L(11)));
+  for (size_t i : {13, 14, 15, 16}) LongOf(L(i));
+  rec.HomePhone = L(17);
+  rec.LastDate = L(18).substr(0, 8);
+  for (char& c : rec.LastDate) {
+    if (c == '/') c = '-';
+  }
+  rec.ExpertMode = L(19);
+  rec.Protocol = L(20);
+  rec.TimesOn = IntOf(L(22));
+  rec.PageLength = IntOf(L(23));
+  rec.Uploads = LongOf(L(25));
+  rec.Downloads = LongOf(L(26));
+  if (UpperCase(L(28)) == "LOCAL") {
+    rec.BaudRate = "LOCAL";
+    rec.LocalMode = 1;
+  }
+  rec.ComPortName = L(29);
+  rec.ComPort = PortNumberOf(rec.ComPortName, kCallInfoLocation);
+  if (rec.ComPort < 1 || rec.ComPort > 15) {
+    rec.ComPort = 0;
+    rec.LocalMode = 1;
+    rec.BaudRate = "LOCAL";
+  }
+
+  // Lines 31 to 36 came later; a file without them keeps the defaults.
+  rec.NodeNum = 1;
+  if (!L(31).empty()) rec.DteRate = L(31);
+  if (L(33).find("MNP") != std::string::npos) rec.ErrorCorrected = -1;
+  if (!L(35).empty()) rec.NodeNum = std::max<int16_t>(IntOf(L(35)), 1);
+  rec.LocalDisplay = -1;
+}
+
+std::vector<std::string> CallInfoLines(const CallerRecord& rec, const Carried& carried) {
+  auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
+  return {
+      rec.UserName,
+      CodeOfBaudRate(rec.BaudRate),
+      rec.City,
+      DigitsOf(rec.SecLevel),
+      DigitsOf(rec.TimeRemaining),
+      rec.GraphicsMode,
+      rec.Password,
+      DigitsOf(rec.UserRecNum),
+      DigitsOf(rec.TimeUsed),
+      L(10),
+      L(11),
+      L(12),
+      LongLine(L(13)),
+      LongLine(L(14)),
+      LongLine(L(15)),
+      LongLine(L(16)),
+      rec.HomePhone,
+      L(18),
+      rec.ExpertMode,
+      rec.Protocol,
+      L(21),
+      DigitsOf(rec.TimesOn),
+      DigitsOf(rec.PageLength),
+      L(24),
+      DigitsOf(rec.Uploads),
+      DigitsOf(rec.Downloads),
+      L(27),
+      L(28),
+      rec.ComPortName,
+      L(30),
+      rec.DteRate,
+      L(32),
+      L(33),
+      L(34),
+      DigitsOf(rec.NodeNum),
+      L(36),
+  };
+}
+
+void WriteCallInfo(DropContext& dc) {
+  WriteTextLines(dc.openPath, CallInfoLines(dc.rec, dc.carried), dc.carried.LineEnd);
+}
+
+}  // namespace dropfiles

@@ -1,0 +1,50 @@
+#include "dropfiles/drop_lines.h"
+
+#include <cstdio>
+
+#include "dos/run_error.h"
+#include "dropfiles/conversions.h"
+
+namespace dropfiles {
+
+const std::vector<std::string>& ReadDropLines(DropContext& dc, int location, size_t maxLines,
+                                              bool trim) {
+  ReadDropFile(dc, dc.openPath, location);
+  TextLines file = ReadTextLines(dc.openPath, maxLines, trim);
+  dc.carried.Lines = std::move(file.Lines);
+  dc.carried.LineEnd = file.LineEnd;
+  return dc.carried.Lines;
+}
+
+int16_t PortNumberOf(const std::string& comPortName, int location) {
+  if (comPortName.size() < 3) throw dos::RunError(dos::kIllegalFunctionCall, location);
+  return IntOf(comPortName.substr(3));
+}
+
+std::string IntLine(const std::string& line) { return DigitsOf(IntOf(line)); }
+std::string LongLine(const std::string& line) { return DigitsOf(LongOf(line)); }
+
+void SetLogonTime(CallerRecord& rec, const std::string& hourMinute) {
+  rec.LogonTime = hourMinute;
+  rec.LogonMinute = LogonMinuteOf(hourMinute);
+}
+
+void SetLogonTimeNow(CallerRecord& rec, dos::Clock& clock) {
+  SetLogonTime(rec, CurrentHourMinute(clock));
+}
+
+std::string LeadingHourMinute(const std::string& line) { return Trimmed(line.substr(0, 5)); }
+
+std::string TodayDate(dos::Clock& clock) {
+  dos::LocalTime t = clock.Now();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", t.month % 100, t.day % 100, t.year % 100);
+  return buf;
+}
+
+int16_t MinuteOfDay(dos::Clock& clock) {
+  dos::LocalTime t = clock.Now();
+  return static_cast<int16_t>(t.hour * 60 + t.minute);
+}
+
+}  // namespace dropfiles

@@ -1,0 +1,101 @@
+#include "dropfiles/user_info.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "dropfiles/conversions.h"
+#include "dropfiles/door_sys.h"
+#include "dropfiles/drop_lines.h"
+
+namespace dropfiles {
+namespace {
+
+constexpr size_t kUserInfoLines = 19;
+constexpr size_t kNameLength = 12;  // "USERINFO.DAT"
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Points dc.openPath at another file for as long as it lives.
+class OpenPathSwap {
+ public:
+  OpenPathSwap(std::string& openPath, std::string other) : openPath_(openPath), kept_(openPath) {
+    openPath_ = std::move(other);
+  }
+  ~OpenPathSwap() { openPath_ = kept_; }
+  OpenPathSwap(const OpenPathSwap&) = delete;
+  OpenPathSwap& operator=(const OpenPathSwap&) = delete;
+
+ private:
+  std::string& openPath_;
+  std::string kept_;
+};
+
+}  // namespace
+
+std::string DoorSysBeside(const std::string& userInfoPath) {
+  std::string dir = userInfoPath.substr(0, userInfoPath.size() - std::min(userInfoPath.size(), kNameLength));
+  std::string upper = dir + "DOOR.SYS";
+  // File names are case-sensitive here; hosts that write lower-case names
+  // write both files that way.
+  if (!Exists(upper) && Exists(dir + "door.sys")) return dir + "door.sys";
+  return upper;
+}
+
+void ReadUserInfoAfterDoorSys(DropContext& dc) {
+  {
+    OpenPathSwap swap(dc.openPath, DoorSysBeside(dc.openPath));
+    ReadDoorSys(dc);
+  }
+  ReadUserInfo(dc);
+}
+
+void ReadUserInfo(DropContext& dc) {
+  auto& rec = dc.rec;
+  rec.DropFileType = kUserInfo;
+  const auto& lines = ReadDropLines(dc, kUserInfoLocation, kUserInfoLines);
+  auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
+
+  rec.UserName = L(1);
+  rec.BaudRate = L(2);
+  rec.ErrorCorrected = L(5) == "Y" ? 1 : 0;
+  SetLogonTime(rec, LeadingHourMinute(L(6)));
+  rec.TimeLeft = IntOf(L(8));
+  for (size_t i : {10, 11, 13}) IntOf(L(i));
+  rec.Alias = L(15);
+  for (size_t i : {17, 18}) LongOf(L(i));
+}
+
+std::vector<std::string> UserInfoLines(const CallerRecord& rec, const Carried& carried) {
+  auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
+  return {
+      rec.UserName,
+      rec.BaudRate,
+      L(3),
+      L(4),
+      rec.ErrorCorrected == 1 ? "Y" : "N",
+      L(6),
+      L(7),
+      DigitsOf(rec.TimeRemaining),
+      L(9),
+      IntLine(L(10)),
+      IntLine(L(11)),
+      L(12),
+      IntLine(L(13)),
+      L(14),
+      rec.Alias,
+      L(16),
+      LongLine(L(17)),
+      LongLine(L(18)),
+      Trimmed(L(19)),
+  };
+}
+
+void WriteUserInfo(DropContext& dc) {
+  WriteTextLines(dc.openPath, UserInfoLines(dc.rec, dc.carried), dc.carried.LineEnd);
+}
+
+}  // namespace dropfiles

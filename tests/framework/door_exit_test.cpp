@@ -1,0 +1,166 @@
+#include "framework/door_exit.h"
+
+#include <gtest/gtest.h>
+
+#include "dos/fake_clock.h"
+#include "fakes/fake_console.h"
+#include "framework/door_start.h"
+#include "framework/get_key.h"
+
+namespace framework {
+namespace {
+
+struct Remote {
+  fakes::FakeConsole con;
+  dos::FakeClock clock;
+  dos::FakeRandom random;
+  DoorContext ctx;
+  fakes::FakeLine* line;
+
+  explicit Remote(std::vector<std::string> args = {"door.cfg"}) : ctx(con, clock, random, std::move(args)) {
+    auto l = std::make_unique<fakes::FakeLine>();
+    line = l.get();
+    ctx.Line = std::move(l);
+    ctx.LineOpen = true;
+    ctx.CallerRecord.DoorName = "Quote Of The Day";
+    ctx.CallerRecord.BbsName = "  The Board ";
+    ctx.CallerRecord.DropFileType = dropfiles::kGtUser;  // nothing to write back
+  }
+
+  int Exit(const std::string& farewell) {
+    try {
+      DoorExit(ctx, farewell);
+    } catch (const ProgramEnd& end) {
+      return end.ExitCode;
+    }
+    return -1;
+  }
+};
+
+TEST(DoorExit, PlainFarewellIsPaddedAndTheLineReleased) {
+  Remote r;
+  EXPECT_EQ(r.Exit("y"), 0);
+  EXPECT_EQ(r.line->sent.substr(0, 2), "\r\n");
+  EXPECT_EQ(r.line->sent.substr(2, 22 + 20), std::string(22, ' ') + "Thank you for using ");
+  EXPECT_NE(r.line->sent.find("Please wait while The Board reloads. \r\n"), std::string::npos);
+  EXPECT_TRUE(r.line->closed);
+}
+
+TEST(DoorExit, AnsiFarewellIsCentredWithColourSpans) {
+  Remote r;
+  r.ctx.CallerRecord.AnsiMode = r.ctx.CallerRecord.ColorMode = -1;
+  r.Exit("Y");
+  // 36 visible characters: column 22.
+  EXPECT_NE(r.line->sent.find("\x1b[2;22f\x1b[1;33;40mThank you for using \x1b[0m\x1b[1;31;40mQuote Of The Day"),
+            std::string::npos)
+      << r.line->sent;
+}
+
+TEST(DoorExit, NoFarewellForN) {
+  Remote r;
+  r.Exit("N");
+  EXPECT_EQ(r.line->sent, "");
+}
+
+TEST(DoorExit, LongDoorNameGivesPadOne) {
+  Remote r;
+  r.ctx.CallerRecord.DoorName = std::string(58, 'D');
+  r.Exit("Y");
+  EXPECT_EQ(r.line->sent.substr(2, 21), " Thank you for using ");
+}
+
+TEST(DoorExit, UnknownKindShowsTheNoticeAndStillEnds) {
+  Remote r;
+  r.ctx.CallerRecord.DropFileType = 0;
+  EXPECT_EQ(r.Exit("N"), 0);
+  EXPECT_NE(r.con.written.find("Error writing System File!!"), std::string::npos);
+  EXPECT_GE(r.clock.totalSlept, 3.5);
+  EXPECT_TRUE(r.line->closed);
+}
+
+TEST(DoorExit, LocalRunWritesNothingAndSaysReturning) {
+  Remote r({"LOCAL"});
+  r.ctx.CallerRecord.DropFileType = 0;
+  r.ctx.CallerRecord.LocalMode = 1;
+  EXPECT_EQ(r.Exit("Y"), 0);
+  EXPECT_EQ(r.con.written, "\r\nReturning you to DOS\r\n");
+  EXPECT_EQ(r.line->sent, "");
+  EXPECT_FALSE(r.line->closed);
+}
+
+TEST(GetKey, RemoteKeysInOrderWithNulAndFossilAsteriskDropped) {
+  Remote r;
+  r.line->incoming = {'A', 'B', 0, '*'};
+  r.con.keys = {"L"};  // the sysop's keyboard is not read in a remote run
+  std::vector<std::string> got;
+  for (int i = 0; i < 5; ++i) {
+    GetKey(r.ctx);
+    got.push_back(r.ctx.InputText);
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"A", "B", "", "*", ""}));
+  r.ctx.FossilMode = 1;
+  r.line->incoming = {'*'};
+  GetKey(r.ctx);
+  EXPECT_EQ(r.ctx.InputText, "");
+}
+
+TEST(GetKey, LocalRunReadsTheKeyboardWithScanCodes) {
+  Remote r({"LOCAL"});
+  r.ctx.CallerRecord.LocalMode = 1;
+  r.con.keys = {std::string("\0\x3b", 2)};
+  GetKey(r.ctx);
+  EXPECT_EQ(r.ctx.InputText, std::string("\0\x3b", 2));
+}
+
+TEST(GetKey, CarrierGoneEndsThroughCarrierLost) {
+  Remote r;
+  r.ctx.CarrierEventArmed = true;
+  r.ctx.CallerRecord.LocalDisplay = -1;
+  r.line->carrierLost = true;
+  EXPECT_THROW(GetKey(r.ctx), ProgramEnd);
+  EXPECT_NE(r.con.written.find("Carrier lost ..."), std::string::npos);
+  EXPECT_NE(r.con.written.find(" Loading   The Board \r\n"), std::string::npos);
+}
+
+TEST(LocalSetup, FillsTheSysopRecord) {
+  Remote r({"LOCAL"});
+  r.clock.now = {2026, 3, 7, 9, 5, 0, 0};
+  LocalSetup(r.ctx);
+  const auto& rec = r.ctx.CallerRecord;
+  EXPECT_EQ(rec.UserName, "SysOp");
+  EXPECT_EQ(rec.TimeLeft, 999);
+  EXPECT_EQ(rec.BbsName, "Local");
+  EXPECT_EQ(rec.LogonTime, "09:05");
+  EXPECT_EQ(rec.LogonMinute, 545);
+  EXPECT_EQ(rec.LastDate, "030726");
+  EXPECT_EQ(rec.BaudRate, "LOCAL");
+  EXPECT_EQ(rec.AnsiMode, -1);
+}
+
+TEST(CommandLine, SwitchesCountOnlyAsWordsOfTheirOwn) {
+  auto env = [](const std::string& n) { return n == "IRQ" ? std::string("7") : std::string(); };
+  struct {
+    std::vector<std::string> args;
+    bool local, fossil;
+    int irq;
+  } cases[] = {
+      {{"/usr/local/bbs/door.cfg"}, false, false, 0},
+      {{"door.cfg", "LOCAL"}, true, false, 0},
+      {{"local"}, true, false, 0},
+      {{"door.cfg", "/5", "/FD"}, false, true, 5},
+      {{"door.cfg", "/FD", "/5"}, false, true, 5},
+      {{"door.cfg /12 /fd"}, false, true, 12},
+      {{"/5door.cfg"}, false, false, 0},
+      {{"door.cfg", "/4", "%IRQ%"}, false, false, 7},
+      {{"door.cfg", "%IRQ%"}, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl = ParseCommandLine(c.args, env);
+    EXPECT_EQ(cl.Local, c.local) << c.args[0];
+    EXPECT_EQ(cl.Fossil, c.fossil) << c.args[0];
+    EXPECT_EQ(cl.IrqNumber, c.irq) << c.args[0];
+  }
+}
+
+}  // namespace
+}  // namespace framework

@@ -12,9 +12,9 @@ constexpr size_t kNodeAt = 7;       // the x, counted from 0
 
 }  // namespace
 
-int16_t NodeOfDorInfoName(const std::string& upperPath) {
-  std::string name = upperPath.size() > kNameLength ? upperPath.substr(upperPath.size() - kNameLength) : upperPath;
-  char x = name.size() > kNodeAt ? name[kNodeAt] : ' ';
+int16_t NodeOfDorInfoName(const std::string& path) {
+  std::string name = path.size() > kNameLength ? path.substr(path.size() - kNameLength) : path;
+  char x = name.size() > kNodeAt ? UpperCase(name.substr(kNodeAt, 1))[0] : ' ';
   if (x >= '1' && x <= '9') return static_cast<int16_t>(x - '0');
   if (x == '0') return 10;
   if (x >= 'A' && x <= 'F') return static_cast<int16_t>(x - 'A' + 10);

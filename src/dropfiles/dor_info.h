@@ -9,8 +9,9 @@ constexpr int kDorInfoLocation = 40;
 
 // The node of a DORINFOx.DEF path from its x: a digit 1 to 9 is that node,
 // "0" is node 10 and a hex letter A to F nodes 10 to 15, as the hosts that
-// run more than nine nodes name the file; anything else is node 1.
-int16_t NodeOfDorInfoName(const std::string& upperPath);
+// run more than nine nodes name the file (in either case); anything else is
+// node 1.
+int16_t NodeOfDorInfoName(const std::string& path);
 
 void ReadDorInfo(DropContext& dc);
 void WriteDorInfo(DropContext& dc);

@@ -37,4 +37,11 @@ struct DropContext {
 // Returns when the drop file exists; otherwise the missing-file report.
 void ReadDropFile(DropContext& dc, const std::string& path, int location);
 
+// Thrown by a reader that ends the door during start-up without the error
+// report and without any write-back: the framework shows `message` (none when
+// empty) and ends the program with exit code 0.
+struct DropFileEnd {
+  std::string message;
+};
+
 }  // namespace dropfiles

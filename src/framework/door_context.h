@@ -33,6 +33,7 @@ struct DoorContext {
   dropfiles::Carried Carried;      // what the drop file's writer needs back
   std::string DropFileOpenPath;    // the drop file as the configuration names it
   std::vector<std::string> ConfigLines;
+  int Door32Handle = -1;           // the socket a DOOR32.SYS names, -1 when none
 
   int CursorRow = 1;  // 1..23
   int CursorCol = 1;  // 1..80

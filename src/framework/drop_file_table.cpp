@@ -4,7 +4,15 @@
 #include <cstring>
 
 #include "dos/run_error.h"
+#include "dropfiles/call_info.h"
 #include "dropfiles/door_sys.h"
+#include "dropfiles/dor_info.h"
+#include "dropfiles/gt_user.h"
+#include "dropfiles/pcboard_sys.h"
+#include "dropfiles/sf_doors.h"
+#include "dropfiles/tri_bbs.h"
+#include "dropfiles/user_info.h"
+#include "dropfiles/users_sys.h"
 #include "framework/banner_screen.h"
 
 namespace framework {
@@ -12,8 +20,24 @@ namespace {
 
 // In the order the start-up tests them; the first match wins.
 constexpr std::array kFormats = {
+    DropFileFormat{"PCBOARD.SYS", false, dropfiles::kPcboardSys, dropfiles::ReadPcboardSys,
+                   dropfiles::WritePcboardSys},
+    DropFileFormat{"USERS.SYS", false, dropfiles::kUsersSys, dropfiles::ReadUsersSys,
+                   dropfiles::WriteUsersSys},
     DropFileFormat{"DOOR.SYS", false, dropfiles::kDoorSys, dropfiles::ReadDoorSys,
                    dropfiles::WriteDoorSys},
+    DropFileFormat{"CALLINFO.BBS", false, dropfiles::kCallInfo, dropfiles::ReadCallInfo,
+                   dropfiles::WriteCallInfo},
+    DropFileFormat{"DORINFO", true, dropfiles::kDorInfo, dropfiles::ReadDorInfo,
+                   dropfiles::WriteDorInfo},
+    DropFileFormat{"SFDOORS.DAT", false, dropfiles::kSfDoors, dropfiles::ReadSfDoors,
+                   dropfiles::WriteSfDoors},
+    DropFileFormat{"USERINFO.DAT", false, dropfiles::kUserInfo, dropfiles::ReadUserInfoAfterDoorSys,
+                   dropfiles::WriteUserInfo},
+    DropFileFormat{"GTUSER.BBS", false, dropfiles::kGtUser, dropfiles::ReadGtUserAfterConfig,
+                   nullptr},
+    DropFileFormat{"TRIBBS.SYS", false, dropfiles::kTriBbs, dropfiles::ReadTriBbs,
+                   dropfiles::WriteTriBbs},
 };
 
 bool EndsWith(const std::string& s, const char* tail) {

@@ -132,8 +132,10 @@ int FdStream::TakeByte() {
 long FdStream::WriteSome(std::string_view bytes) {
   size_t n = bytes.size();
   ssize_t w;
+  int err = 0;
   if (outSocket_) {
     w = send(writeFd_, bytes.data(), n, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (w < 0) err = errno;
   } else {
     if (!writeNonBlocking_) {
       pollfd p{writeFd_, POLLOUT, 0};
@@ -142,9 +144,10 @@ long FdStream::WriteSome(std::string_view bytes) {
     }
     SigpipeHeld held;
     w = write(writeFd_, bytes.data(), n);
+    if (w < 0) err = errno;  // before the guard's own calls change it
   }
   if (w >= 0) return static_cast<long>(w);
-  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
+  if (err == EAGAIN || err == EWOULDBLOCK || err == EINTR) return 0;
   return -1;
 }
 
@@ -161,8 +164,9 @@ bool FdStream::WaitWritable(std::chrono::steady_clock::time_point lastProgress) 
       return false;
     }
     if (r == 0) continue;  // the loop checks the limit
-    if (p.revents & POLLOUT) return true;
-    return false;  // hang-up or error
+    // Hang-up or error (a pipe without reader says POLLOUT as well).
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+    return true;
   }
 }
 

@@ -3,9 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-
-#include "quotedb/quote_index.h"
 
 namespace viewer {
 
@@ -14,7 +11,7 @@ bool LineScanner::Refill() {
   base_ += static_cast<int64_t>(end_);
   next_ = end_ = 0;
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    ssize_t n = ::read(fd_, buffer_.get(), kStreamBufferBytes);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       atEnd_ = true;
@@ -25,31 +22,22 @@ bool LineScanner::Refill() {
   }
 }
 
-bool LineScanner::ScanLine() {
-  for (;;) {
-    if (next_ < end_) {
-      const char* from = buffer_.data() + next_;
-      if (const void* lf = std::memchr(from, '\n', end_ - next_)) {
-        next_ += static_cast<size_t>(static_cast<const char*>(lf) - from) + 1;
-        return true;
-      }
-      next_ = end_;
+bool LineScanner::ScanAcrossBuffers() {
+  next_ = end_;
+  while (Refill()) {
+    if (const void* lf = std::memchr(buffer_.get(), '\n', end_)) {
+      next_ = static_cast<size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+      return true;
     }
-    if (!Refill()) return false;
+    next_ = end_;
   }
-}
-
-void IndexWriter::Put(int32_t offset) {
-  size_t at = buffer_.size();
-  buffer_.resize(at + quotedb::kEntryBytes);
-  quotedb::EncodeEntry(offset, buffer_.data() + at);
-  if (buffer_.size() >= kStreamBufferBytes) Flush();
+  return false;
 }
 
 bool IndexWriter::Flush() {
   size_t done = 0;
-  while (!failed_ && done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (!failed_ && done < used_) {
+    ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       failed_ = true;
@@ -57,7 +45,7 @@ bool IndexWriter::Flush() {
     }
     done += static_cast<size_t>(n);
   }
-  buffer_.clear();
+  used_ = 0;
   return !failed_;
 }
 

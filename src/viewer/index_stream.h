@@ -3,7 +3,10 @@
 // QUOTE.PTR entries, so a rebuild of any size runs in a fixed, small memory.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
+#include <memory>
+
+#include "quotedb/quote_index.h"
 
 namespace viewer {
 
@@ -11,19 +14,29 @@ constexpr size_t kStreamBufferBytes = 64 * 1024;
 
 class LineScanner {
  public:
-  explicit LineScanner(int fd) : fd_(fd), buffer_(kStreamBufferBytes) {}
+  explicit LineScanner(int fd) : fd_(fd), buffer_(new char[kStreamBufferBytes]) {}
 
   // Reads up to and including the next LF; false when the end of the file
   // (or a read error) came first.
-  bool ScanLine();
+  bool ScanLine() {
+    if (next_ < end_) {
+      const char* from = buffer_.get() + next_;
+      if (const void* lf = std::memchr(from, '\n', end_ - next_)) {
+        next_ += static_cast<size_t>(static_cast<const char*>(lf) - from) + 1;
+        return true;
+      }
+    }
+    return ScanAcrossBuffers();
+  }
   // Bytes consumed so far: after a true ScanLine, the offset just past the LF.
   int64_t Position() const { return base_ + static_cast<int64_t>(next_); }
 
  private:
+  bool ScanAcrossBuffers();
   bool Refill();
 
   int fd_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   size_t next_ = 0;
   size_t end_ = 0;
   int64_t base_ = 0;  // file offset of buffer_[0]
@@ -32,15 +45,20 @@ class LineScanner {
 
 class IndexWriter {
  public:
-  explicit IndexWriter(int fd) : fd_(fd) { buffer_.reserve(kStreamBufferBytes); }
+  explicit IndexWriter(int fd) : fd_(fd), buffer_(new unsigned char[kStreamBufferBytes]) {}
 
-  void Put(int32_t offset);
+  void Put(int32_t offset) {
+    if (used_ + quotedb::kEntryBytes > kStreamBufferBytes) Flush();
+    quotedb::EncodeEntry(offset, buffer_.get() + used_);
+    used_ += quotedb::kEntryBytes;
+  }
   // Writes out what is buffered; false once any write has failed.
   bool Flush();
 
  private:
   int fd_;
-  std::vector<unsigned char> buffer_;
+  std::unique_ptr<unsigned char[]> buffer_;
+  size_t used_ = 0;
   bool failed_ = false;
 };
 

@@ -43,14 +43,22 @@ class PendingIndex {
   bool committed_ = false;
 };
 
+// Redraws at most every kCounterRedrawSeconds; the clock is read only every
+// kTicksPerClockRead key checks, as it costs more than the scan of a line.
 class ProgressCounter {
  public:
   explicit ProgressCounter(Viewer& v) : v_(v) {}
 
-  void Show(uint32_t scanCount, bool always) {
+  void Tick(uint32_t scanCount) {
+    if (--ticksToClock_ > 0) return;
+    ticksToClock_ = kTicksPerClockRead;
     double now = v_.clock.Monotonic();
-    if (!always && now - lastShown_ < kCounterRedrawSeconds) return;
+    if (now - lastShown_ < kCounterRedrawSeconds) return;
     lastShown_ = now;
+    Show(scanCount);
+  }
+
+  void Show(uint32_t scanCount) {
     std::string digits = std::to_string(scanCount);
     v_.SetTextColor(11, v_.state.BackColor);
     v_.console.PutText(kCounterRow, 40 - static_cast<int>(digits.size() + 11) / 2,
@@ -60,7 +68,10 @@ class ProgressCounter {
   }
 
  private:
+  static constexpr int kTicksPerClockRead = 32;
+
   Viewer& v_;
+  int ticksToClock_ = 1;  // the first count is shown at once
   double lastShown_ = -std::numeric_limits<double>::infinity();
 };
 
@@ -124,13 +135,13 @@ void RebuildPointerFile(Viewer& v) {
     ++scanCount;
     if (scanCount % 10 == 0) {
       if (AbortRequested(v)) lineEnded = false;
-      counter.Show(scanCount, false);
+      counter.Tick(scanCount);
     }
     if (!lineEnded) break;
     // Offsets past 2 GiB wrap, as the signed 32-bit entries of the format do.
     writer.Put(static_cast<int32_t>(scanner.Position()));
   }
-  counter.Show(scanCount, true);
+  counter.Show(scanCount);
 
   if (!writer.Flush()) pointer.NoteWriteError();
   CloseQuoteFile(v, pointer);

@@ -112,3 +112,19 @@ TEST(LocalRun, LinuxLineEndsAndHugeLinesAreShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LocalRun, TerminationSignalEndsTheRunCleanly) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    vt::TempDir dir;
+    vt::WriteQuoteFiles(dir.path(), {"Signals."});
+    vt::PtyProgram door(Local(dir));
+    ASSERT_TRUE(door.WaitForText("By Brindlewick Software"));
+    door.Kill(sig);
+    EXPECT_EQ(door.WaitExit(5), 0) << sig;
+    EXPECT_TRUE(door.CursorVisible());
+  }
+}
+
+}  // namespace

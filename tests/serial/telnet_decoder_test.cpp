@@ -53,7 +53,7 @@ TEST_P(TelnetCases, DecodesAndAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Telnet, TelnetCases, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Telnet, EndlessSubNegotiationHidesBytesUntilItsEnd) {
   TelnetDecoder decoder;

@@ -1,0 +1,77 @@
+#include "dropfiles/tri_bbs.h"
+
+#include "dropfiles/conversions.h"
+#include "dropfiles/drop_lines.h"
+
+namespace dropfiles {
+namespace {
+
+constexpr size_t kTriBbsLines = 18;
+
+}  // namespace
+
+void ReadTriBbs(DropContext& dc) {
+  auto& rec = dc.rec;
+  rec.DropFileType = kTriBbs;
+  // Not trimmed: "0 " on the rate line is a rate, not a local caller.
+  const auto& lines = ReadDropLines(dc, kTriBbsLocation, kTriBbsLines, false);
+  auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
+
+  rec.UserRecNum = IntOf(L(1));
+  rec.UserName = L(2);
+  size_t blank = rec.UserName.find(' ');
+  if (blank != std::string::npos) rec.FirstName = rec.UserName.substr(0, blank);
+  rec.Password = L(3);
+  rec.SecLevel = LongOf(L(4));
+  rec.ExpertMode = Trimmed(L(5));
+  rec.AnsiMode = Trimmed(L(6)) == "Y" ? -1 : 0;
+  rec.TimeLeft = IntOf(L(7));
+  rec.HomePhone = L(8);
+  rec.City = L(9);
+  rec.NodeNum = IntOf(L(11));
+  rec.ComPort = IntOf(L(12));
+  rec.BaudRate = L(13) == "0" ? "LOCAL" : L(13);
+  rec.DteRate = L(14) == "0" ? rec.BaudRate : L(14);
+  rec.ErrorCorrected = Trimmed(L(16)) == "Y" ? -1 : 0;
+  rec.SysopName = Trimmed(L(18));
+  blank = rec.SysopName.find(' ');
+  if (blank != std::string::npos) {
+    rec.SysopFirst = rec.SysopName.substr(0, blank);
+    rec.SysopLast = rec.SysopName.substr(blank + 1);
+  }
+
+  rec.LocalDisplay = -1;
+  SetLogonTimeNow(rec, dc.clock);
+  rec.TimesOn = 1;
+  rec.LastDate = "01-01-80";
+}
+
+std::vector<std::string> TriBbsLines(const CallerRecord& rec, const Carried& carried) {
+  auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
+  return {
+      DigitsOf(rec.UserRecNum),
+      rec.UserName,
+      rec.Password,
+      DigitsOf(rec.SecLevel),
+      rec.ExpertMode,
+      rec.AnsiMode == -1 ? "Y" : "N",
+      DigitsOf(rec.TimeRemaining),
+      rec.HomePhone,
+      rec.City,
+      L(10),
+      DigitsOf(rec.NodeNum),
+      DigitsOf(rec.ComPort),
+      rec.BaudRate == "LOCAL" ? "0" : rec.BaudRate,
+      rec.DteRate == "LOCAL" ? "0" : rec.DteRate,
+      L(15),
+      rec.ErrorCorrected == -1 ? "Y" : "N",
+      L(17),
+      rec.SysopName,
+  };
+}
+
+void WriteTriBbs(DropContext& dc) {
+  WriteTextLines(dc.openPath, TriBbsLines(dc.rec, dc.carried), dc.carried.LineEnd);
+}
+
+}  // namespace dropfiles

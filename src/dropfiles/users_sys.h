@@ -1,0 +1,32 @@
+#pragma once
+// USERS.SYS: the caller's data in PCBoard's compact record of 258 bytes, or
+// 285 with the alias, beside the PCBOARD.SYS of the same directory.
+#include <cstdint>
+#include <string>
+
+#include "dropfiles/drop_context.h"
+
+namespace dropfiles {
+
+constexpr size_t kUsersSysShort = 258;
+constexpr size_t kUsersSysLong = 285;
+constexpr int16_t kUsersSysLongVersion = 1500;
+// The USERS.SYS record as read, in Carried::Bytes; the PCBOARD.SYS beside it
+// in Carried::Texts.
+inline const std::string kUsersSysKey = "USERS.SYS";
+inline const std::string kNodeRecordPathKey = "PcboardSysPath";
+
+// Days counted from the start of 1900 as the record stores them.
+int32_t DayNumber(int32_t year, int32_t month, int32_t day);
+// The same of a YYMMDD date of the 1900s.
+int32_t DayNumberOf(const std::string& yymmdd);
+
+void ReadUsersSys(DropContext& dc);
+// The users-file record, the PCBOARD.SYS beside USERS.SYS, then USERS.SYS.
+void WriteUsersSys(DropContext& dc);
+
+// The USERS.SYS record to write back, stamped with the time `hourMinute`.
+std::string UsersSysBytes(const CallerRecord& rec, const Carried& carried,
+                          const std::string& hourMinute);
+
+}  // namespace dropfiles

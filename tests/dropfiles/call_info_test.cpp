@@ -1,0 +1,177 @@
+#include "dropfiles/call_info.h"
+
+#include <gtest/gtest.h>
+
+#include "dos/run_error.h"
+#include "dropfiles/conversions.h"
+#include "dropfiles/line_files.h"
+#include "fakes/drop_fixture.h"
+
+namespace dropfiles {
+namespace {
+
+using linefiles::FileLines;
+using linefiles::SameLines;
+
+std::vector<std::string> CallInfo30() {
+  return {"Dana Whitfield", "3", "Springfield, OR", "50", "51", "COLOR", "HUNTER2", "42", "9",
+          "22:13", "21:47 11/05/24", "", " 0", "10", "0", "10240", "541-555-0147",
+          "06/15/93 19:05", "NOVICE", "Z", "10/30/24", "137", "24", "0", "12", "88", "8",
+          "REMOTE", "COM2", "03/14/75"};
+}
+
+struct Read {
+  fakes::DropFixture f;
+  explicit Read(const std::vector<std::string>& lines) {
+    f.Use("CALLINFO.BBS", fakes::CrLfLines(lines));
+    ReadCallInfo(f.dc);
+  }
+};
+
+TEST(CallInfo, ThirtyLinesAreReadAndWrittenBackAsThirtySix) {
+  Read r(CallInfo30());
+  const auto& rec = r.f.rec;
+  EXPECT_EQ(rec.DropFileType, kCallInfo);
+  EXPECT_EQ(rec.BaudRate, "9600");
+  EXPECT_EQ(rec.ComPort, 2);
+  EXPECT_EQ(rec.LocalMode, 0);
+  EXPECT_EQ(rec.SecLevel, 50);
+  EXPECT_EQ(rec.TimeLeft, 51);
+  EXPECT_EQ(rec.ColorMode, -1);
+  EXPECT_EQ(rec.AnsiMode, 0);
+  EXPECT_EQ(rec.LogonTime, "21:47");
+  EXPECT_EQ(rec.LogonMinute, 21 * 60 + 47);
+  EXPECT_EQ(rec.LastDate, "06-15-93");
+  EXPECT_EQ(rec.TimesOn, 137);
+  EXPECT_EQ(rec.NodeNum, 1);
+  EXPECT_EQ(rec.LocalDisplay, -1);
+  EXPECT_EQ(rec.DteRate, "");
+
+  r.f.rec.TimeRemaining = 40;
+  r.f.rec.TimeUsed = 27;
+  WriteCallInfo(r.f.dc);
+  auto expected = CallInfo30();
+  expected[4] = "40";
+  expected[8] = "27";
+  expected[12] = "0";
+  for (const char* l : {"", "", "", "", "1", ""}) expected.push_back(l);
+  EXPECT_TRUE(SameLines(FileLines(r.f.openPath), expected));
+}
+
+TEST(CallInfo, RateCodesBothWays) {
+  struct {
+    const char* line2;
+    const char* baudRate;
+    const char* back;
+  } cases[] = {{"0", "2400", "0"},   {"1", "300", "1"},     {"2", "1200", "2"},
+               {"3", "9600", "3"},   {"4", "19200", "4"},   {"5", "LOCAL", "5"},
+               {"6", "6", "6"},      {"7", "7", "7"},       {"38400", "38400", "38400"},
+               {"2400", "2400", "0"}, {"", "", ""}};
+  for (const auto& c : cases) {
+    auto l = CallInfo30();
+    l[1] = c.line2;
+    Read r(l);
+    EXPECT_EQ(r.f.rec.BaudRate, c.baudRate) << c.line2;
+    auto out = CallInfoLines(r.f.rec, r.f.carried);
+    ASSERT_EQ(out.size(), 36u);
+    EXPECT_EQ(out[1], c.back) << c.line2;
+    EXPECT_EQ(out[2], "Springfield, OR") << c.line2;  // the later lines keep their places
+  }
+}
+
+TEST(CallInfo, LocalRunsAndTheirWriteBack) {
+  struct {
+    size_t line;
+    const char* text;
+  } cases[] = {{2, "5"}, {28, "LOCAL"}, {28, "Local"}, {29, "COM0"}, {29, "COM16"}};
+  for (const auto& c : cases) {
+    auto l = CallInfo30();
+    l[c.line - 1] = c.text;
+    Read r(l);
+    EXPECT_EQ(r.f.rec.BaudRate, "LOCAL") << c.text;
+    EXPECT_EQ(r.f.rec.LocalMode, 1) << c.text;
+    auto out = CallInfoLines(r.f.rec, r.f.carried);
+    EXPECT_EQ(out[1], "5") << c.text;
+    EXPECT_EQ(out[c.line - 1], c.line == 2 ? "5" : c.text);
+  }
+}
+
+TEST(CallInfo, ColourOnlyForCapitalColor) {
+  for (auto [text, color] : {std::pair{"COLOR", -1}, {"color", 0}, {"MONO", 0}}) {
+    auto l = CallInfo30();
+    l[5] = text;
+    Read r(l);
+    EXPECT_EQ(r.f.rec.ColorMode, color) << text;
+    EXPECT_EQ(r.f.rec.AnsiMode, 0);
+  }
+}
+
+TEST(CallInfo, LinesThirtyOneToThirtySix) {
+  auto l = CallInfo30();
+  for (const char* s : {"38400", "x", "V.42bis/MNP5", "y", "0", "z"}) l.push_back(s);
+  {
+    Read r(l);
+    EXPECT_EQ(r.f.rec.DteRate, "38400");
+    EXPECT_EQ(r.f.rec.ErrorCorrected, -1);
+    EXPECT_EQ(r.f.rec.NodeNum, 1);  // node 0 is raised to 1
+    EXPECT_EQ(CallInfoLines(r.f.rec, r.f.carried)[34], "1");
+  }
+  l[34] = "4";
+  l[32] = "Normal Connection";
+  Read r(l);
+  EXPECT_EQ(r.f.rec.NodeNum, 4);
+  EXPECT_EQ(r.f.rec.ErrorCorrected, 0);
+}
+
+TEST(CallInfo, FaultsEndInTheErrorReport) {
+  struct {
+    size_t line;
+    const char* text;
+    int err;
+  } cases[] = {{29, "CO", 5}, {29, "", 5}, {5, "40000", 6}, {8, "40000", 6}, {9, "-40000", 6},
+               {22, "99999", 6}, {23, "99999", 6}, {4, "9999999999", 6}};
+  for (const auto& c : cases) {
+    fakes::DropFixture f;
+    auto l = CallInfo30();
+    l[c.line - 1] = c.text;
+    f.Use("CALLINFO.BBS", fakes::CrLfLines(l));
+    try {
+      ReadCallInfo(f.dc);
+      ADD_FAILURE() << "line " << c.line;
+    } catch (const dos::RunError& e) {
+      EXPECT_EQ(e.ErrNum, c.err) << "line " << c.line;
+    }
+  }
+  fakes::DropFixture f;
+  f.openPath = f.dir.File("CALLINFO.BBS");
+  EXPECT_THROW(ReadCallInfo(f.dc), dos::RunError);
+  EXPECT_EQ(f.missingLocation, kCallInfoLocation);
+}
+
+TEST(CallInfo, RealSamplesComeBackWithOnlyTheTimesChanged) {
+  auto samples = linefiles::Samples("CALLINFO.BBS");
+  ASSERT_EQ(samples.size(), 3u);
+  for (const auto& path : samples) {
+    fakes::DropFixture f;
+    std::string original = vt::ReadFile(path);
+    f.Use("CALLINFO.BBS", original);
+    ReadCallInfo(f.dc);
+    bool local = path.filename().string().find("local") != std::string::npos;
+    EXPECT_EQ(f.rec.LocalMode, local ? 1 : 0) << path;
+    EXPECT_EQ(f.rec.BaudRate, local ? "LOCAL" : "6") << path;  // 38400 has no code of its own
+    EXPECT_EQ(f.rec.NodeNum, local ? 11 : 3) << path;
+    EXPECT_EQ(f.rec.LogonMinute, 22 * 60 + 13) << path;
+    f.rec.TimeRemaining = 33;
+    f.rec.TimeUsed = 26;
+    WriteCallInfo(f.dc);
+    auto expected = linefiles::LinesOf(original);
+    expected[4] = "33";
+    expected[8] = "26";
+    EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << path;
+    EXPECT_EQ(vt::ReadFile(f.openPath).find("\r") != std::string::npos,
+              original.find("\r") != std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace dropfiles

@@ -1,0 +1,98 @@
+#include "serial/socket_line.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "line_test_support.h"
+#include "serial/line_factory.h"
+
+namespace {
+
+using linetest::Fds;
+using serial::SocketLine;
+
+TEST(SocketLine, RawTelnetPeer) {
+  Fds s;
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &s.a), 0);
+  SocketLine line(s.a, true);
+  // What a telnet client sends around the caller's keys.
+  linetest::WriteBytes(s.b, std::string("\xFF\xFD\x01\xFF\xFB\x1F" "a\xFF\xFF\r\0" "b\r\n", 14));
+  EXPECT_EQ(linetest::ReadChars(line, 5), "a\xFF\rb\r");
+  EXPECT_EQ(line.ReadChar(), 0);
+  EXPECT_EQ(linetest::ReadBytes(s.b, 6), "\xFF\xFC\x01\xFF\xFE\x1F");
+
+  ASSERT_TRUE(line.Send("\xDB\xFF!"));
+  EXPECT_EQ(linetest::ReadBytes(s.b, 4), "\xDB\xFF\xFF!");
+
+  s.CloseB();
+  EXPECT_TRUE(linetest::BecomesLost(line));
+  EXPECT_FALSE(line.Send("x"));
+}
+
+TEST(SocketLine, CloseLeavesAnInheritedSocketOpen) {
+  Fds s;
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &s.a), 0);
+  {
+    SocketLine line(s.a, true);
+    line.Close();
+  }
+  linetest::WriteBytes(s.a, "still here");
+  EXPECT_EQ(linetest::ReadBytes(s.b, 10), "still here");
+}
+
+struct Listener {
+  Fds fds;
+  int port = 0;
+  Listener() {
+    fds.a = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(fds.a, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(fds.a, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+  }
+};
+
+serial::LineChoice Tcp(int port) {
+  serial::LineChoice c;
+  c.kind = serial::LineChoice::kTcp;
+  c.port = port;
+  return c;
+}
+
+TEST(SocketLine, TcpConnectSpeaksTelnetAndClosesItsOwnSocket) {
+  Listener host;
+  ASSERT_EQ(listen(host.fds.a, 1), 0);
+  auto r = serial::ComOpen(Tcp(host.port), 3);
+  ASSERT_TRUE(r.opened) << r.error;
+  Fds peer;
+  peer.a = accept(host.fds.a, nullptr, nullptr);
+  ASSERT_GE(peer.a, 0);
+  ASSERT_TRUE(r.line->Send("q\xFF"));
+  EXPECT_EQ(linetest::ReadBytes(peer.a, 3), "q\xFF\xFF");
+  linetest::WriteBytes(peer.a, "\xFF\xFB\x03y");
+  EXPECT_EQ(linetest::ReadChars(*r.line, 1), "y");
+  EXPECT_EQ(linetest::ReadBytes(peer.a, 3), "\xFF\xFE\x03");
+  r.line->Close();
+  EXPECT_EQ(linetest::ReadBytes(peer.a, 1), "");  // end of stream for the host
+}
+
+TEST(SocketLine, TcpPortNobodyListensOnFailsWithAReason) {
+  int port;
+  {
+    Listener unused;  // bound, never listening, then closed: nobody answers
+    port = unused.port;
+  }
+  auto r = serial::ComOpen(Tcp(port), 3);
+  EXPECT_FALSE(r.opened);
+  ASSERT_NE(r.line, nullptr);
+  EXPECT_NE(r.error.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("refused"), std::string::npos) << r.error;
+  EXPECT_TRUE(r.line->Send("x"));  // the closed kit
+}
+
+}  // namespace

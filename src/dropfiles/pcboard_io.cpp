@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "dos/run_error.h"
@@ -80,7 +81,10 @@ RecordFields::RecordFields(const std::string& asRead, size_t layoutLength)
   bytes_.resize(layoutLength, '\0');
 }
 
-std::string RecordFields::Text(size_t offset, size_t width) const { return bytes_.substr(offset, width); }
+std::string RecordFields::Text(size_t offset, size_t width) const {
+  if (offset >= readLength_) return std::string();
+  return bytes_.substr(offset, std::min(width, readLength_ - offset));
+}
 
 int16_t RecordFields::Int(size_t offset) const {
   return ReadInt16(reinterpret_cast<const unsigned char*>(bytes_.data() + offset));

@@ -20,9 +20,10 @@ int64_t FileLength(const std::string& path);
 // the BBS read it meanwhile.
 void WriteRecordInPlace(const std::string& path, int64_t offset, const std::string& bytes);
 
-// A record as read, seen through its layout: bytes the file did not hold read
-// as NUL, and the changed record comes back only as long as what was read, so
-// the file never grows.
+// A record as read, seen through its layout. A field the file did not hold
+// reads as far as the file went (a number's missing bytes as 0), and the
+// changed record comes back only as long as what was read, so the file never
+// grows.
 class RecordFields {
  public:
   RecordFields(const std::string& asRead, size_t layoutLength);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "dos/run_error.h"
@@ -53,14 +54,20 @@ std::string ErrorLogLine(int ErrNum, int ErrLine, const dos::LocalTime& t) {
 
 void ErrorReport(DoorContext& ctx, int ErrNum, int ErrLine) {
   auto& con = ctx.Console;
-  DrawErrorScreen(ctx);
-  con.SetColor(12 + 16, 0);
-  con.GotoXY(20, 20);
-  con.Write(ErrorMessage(ErrNum));
-  con.SetColor(15, 0);
-  con.Write("  Aborting.......\r\n");
-  DelayOrLocalKey(ctx, 2);
-  AppendLine("LINTEX.ERR", ErrorLogLine(ErrNum, ErrLine, ctx.Clock.Now()));
+  try {
+    DrawErrorScreen(ctx);
+    con.SetColor(12 + 16, 0);
+    con.GotoXY(20, 20);
+    con.Write(ErrorMessage(ErrNum));
+    con.SetColor(15, 0);
+    con.Write("  Aborting.......\r\n");
+    DelayOrLocalKey(ctx, 2);
+    AppendLine("LINTEX.ERR", ErrorLogLine(ErrNum, ErrLine, ctx.Clock.Now()));
+  } catch (const dos::RunError&) {
+    // An error of the report itself is not trapped again: the program ends
+    // at once, still handing the line back and restoring the terminal.
+  } catch (const std::bad_alloc&) {
+  }
   ComClose(ctx);
   con.Flush();
   throw ProgramEnd{0};

@@ -1,12 +1,92 @@
 #include "framework/status_bar.h"
 
-namespace framework {
+#include <cstdio>
+#include <string_view>
 
-void DrawStatusBar(DoorContext& ctx, const dos::LocalTime&) {
+#include "dropfiles/conversions.h"
+#include "framework/numeric_picture.h"
+
+namespace framework {
+namespace {
+
+constexpr int kBarTop = 24;
+constexpr int kBarBottom = 25;
+constexpr int kLastTextRow = 23;
+
+std::string HourMinute(const dos::LocalTime& t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour % 100, t.minute % 100);
+  return buf;
+}
+
+// Four digits from column 70 above 999, else three ending at column 73.
+BarItem Minutes(int row, int minutes) {
+  if (minutes > 999) return {row, 70, NumericPicture("####", minutes)};
+  return {row, 71, NumericPicture("###", minutes)};
+}
+
+std::string TimesOnText(int timesOn) {
+  if (timesOn > 9999) return NumericPicture("##,###", timesOn);
+  if (timesOn > 999) return NumericPicture("#,###", timesOn);
+  if (timesOn > 99) return NumericPicture("###", timesOn);
+  if (timesOn > 9) return NumericPicture("##", timesOn);
+  return dropfiles::TextOf(timesOn) + " ";  // as a plain number prints
+}
+
+int EndColumn(const BarItem& item) { return item.Col + static_cast<int>(item.Text.size()); }
+
+}  // namespace
+
+std::vector<BarItem> StatusBarItems(const dropfiles::CallerRecord& rec, const dos::LocalTime& now) {
+  using dropfiles::DigitsOf;
+  std::vector<BarItem> items;
+  items.push_back({kBarTop, 1, std::string(console::kCols, ' ')});
+  items.push_back({kBarBottom, 1, std::string(console::kCols, ' ')});
+
+  std::string node = DigitsOf(rec.NodeNum);
+  if (rec.NodeNum < 10) node += ' ';
+  items.push_back({kBarTop, 1, node, 14, 4});
+  std::string corrected = rec.LocalMode == 0 && rec.ErrorCorrected != 0 ? "E" : "";
+  BarItem user{kBarTop, 1 + static_cast<int>(node.size()),
+               "(" + rec.BaudRate + corrected + ") " + rec.UserName};
+  items.push_back(user);
+  // Centred, unless the name already reaches that far: then just after it.
+  std::string door = rec.DoorName + rec.DoorVersion;
+  int centred = (79 - static_cast<int>(door.size())) / 2;
+  int afterName = EndColumn(user);
+  items.push_back({kBarTop, afterName > centred ? afterName + 2 : centred, door});
+  items.push_back(Minutes(kBarTop, rec.TimeUsed));
+  if (rec.DropFileType == dropfiles::kPcboardSys || rec.DropFileType == dropfiles::kUsersSys) {
+    items.push_back({kBarTop, 74, rec.SysopNextFlag, 16, 7});  // blinking black
+  }
+  items.push_back({kBarTop, 75, rec.LogonTime});
+
+  items.push_back({kBarBottom, 1, rec.AnsiMode == -1 ? "G" : "A"});
+  items.push_back({kBarBottom, 3, "(" + rec.LastDate + ")  "});
+  // The first number is a field that is never set.
+  items.push_back({kBarBottom, 15, "Sec(0)=" + DigitsOf(rec.SecLevel)});
+  BarItem timesOn{kBarBottom, 27, "Times On=" + TimesOnText(rec.TimesOn)};
+  items.push_back(timesOn);
+  items.push_back({kBarBottom, EndColumn(timesOn),
+                   "  Up:Dn=" + DigitsOf(rec.Uploads) + ":" + DigitsOf(rec.Downloads)});
+  items.push_back({kBarBottom, 60, "HOME=Help"});
+  items.push_back(Minutes(kBarBottom, rec.TimeRemaining));
+  items.push_back({kBarBottom, 75, HourMinute(now)});
+  return items;
+}
+
+void DrawStatusBar(DoorContext& ctx, const dos::LocalTime& now) {
   auto& con = ctx.Console;
   con.ShowCursor(false);
-  con.SetViewport(1, 25);
-  con.SetViewport(1, 23);
+  con.SetViewport(1, kBarBottom);
+  for (const BarItem& item : StatusBarItems(ctx.CallerRecord, now)) {
+    // A piece that starts beyond column 80 is not shown at all; PutText cuts
+    // the rest.
+    if (item.Text.empty() || item.Col > console::kCols) continue;
+    con.SetColor(item.Fore, item.Back);
+    con.PutText(item.Row, item.Col, item.Text);
+  }
+  con.SetViewport(1, kLastTextRow);
   con.SetColor(15, 0);
   con.GotoXY(ctx.CursorRow, ctx.CursorCol);
   con.ShowCursor(true);

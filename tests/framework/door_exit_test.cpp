@@ -164,3 +164,26 @@ TEST(CommandLine, SwitchesCountOnlyAsWordsOfTheirOwn) {
 
 }  // namespace
 }  // namespace framework
+
+#include "framework/line_open.h"
+
+namespace framework {
+namespace {
+
+TEST(OpenLine, FossilWithoutAPortIsNotInitialised) {
+  fakes::FakeConsole con;
+  dos::FakeClock clock;
+  dos::FakeRandom random;
+  DoorContext ctx(con, clock, random, {"door.cfg", "/FD"}, [](const std::string&) { return std::string(); });
+  ctx.FossilMode = 1;
+  ctx.CallerRecord.ComPort = 0;
+  ctx.CallerRecord.LocalDisplay = -1;
+  ctx.CallerRecord.DropFileType = dropfiles::kGtUser;
+  EXPECT_THROW(OpenLine(ctx), ProgramEnd);
+  EXPECT_EQ(ctx.FossilStatus, 0);
+  EXPECT_NE(con.written.find("Fossil driver not initialized!"), std::string::npos);
+  EXPECT_GE(clock.totalSlept, 4.5);
+}
+
+}  // namespace
+}  // namespace framework

@@ -280,9 +280,9 @@ TEST_F(ViewerScreen, MissingIndexIsRebuiltAtStartUp) {
   // The options come after the count, so this pause is the default 20 s.
   auto p = Start({"/D0", "/Q1"});
   ASSERT_TRUE(p->WaitForText("Quote #4"));
-  EXPECT_EQ(Pointer(), expected);
   p->Send(" ");
   EXPECT_EQ(p->WaitExit(), 0);
+  EXPECT_EQ(Pointer(), expected);
   EXPECT_EQ(p->Text(5, 34, 12), "  Quote #4  ");
 }
 

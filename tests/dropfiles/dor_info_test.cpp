@@ -1,0 +1,157 @@
+#include "dropfiles/dor_info.h"
+
+#include <gtest/gtest.h>
+
+#include "dos/run_error.h"
+#include "dropfiles/conversions.h"
+#include "dropfiles/line_files.h"
+#include "fakes/drop_fixture.h"
+
+namespace dropfiles {
+namespace {
+
+using linefiles::FileLines;
+using linefiles::SameLines;
+
+std::vector<std::string> DorInfo13() {
+  return {"  Vortex Lantern ", "Alma", "Quincey", "COM2", "19200 BAUD,N,8,1", "0", "Dana",
+          "Whitfield", "Springfield, OR", "1", "20", "51", "-1"};
+}
+
+struct Read {
+  fakes::DropFixture f;
+  explicit Read(const std::vector<std::string>& lines, const std::string& name = "DORINFO3.DEF") {
+    f.Use(name, fakes::CrLfLines(lines));
+    f.clock.now.hour = 21;
+    f.clock.now.minute = 47;
+    ReadDorInfo(f.dc);
+  }
+};
+
+TEST(DorInfo, ReadsTheCallerAndWritesTheLevelAndTimeWithTheirBlank) {
+  Read r(DorInfo13());
+  const auto& rec = r.f.rec;
+  EXPECT_EQ(rec.DropFileType, kDorInfo);
+  EXPECT_EQ(rec.ComPort, 2);
+  EXPECT_EQ(rec.LocalMode, 0);
+  EXPECT_EQ(rec.BaudRate, "19200");
+  EXPECT_EQ(rec.DteRate, "19200");
+  EXPECT_EQ(rec.UserName, "Dana Whitfield");
+  EXPECT_EQ(rec.ColorMode, -1);
+  EXPECT_EQ(rec.AnsiMode, 0);
+  EXPECT_EQ(rec.SecLevel, 20);
+  EXPECT_EQ(rec.TimeLeft, 51);
+  EXPECT_EQ(rec.NodeNum, 3);
+  EXPECT_EQ(rec.LogonTime, "21:47");
+  EXPECT_EQ(rec.LogonMinute, 21 * 60 + 47);
+  EXPECT_EQ(rec.TimesOn, 1);
+  EXPECT_EQ(rec.LastDate, "01-01-80");
+  EXPECT_EQ(rec.LocalDisplay, -1);
+
+  r.f.rec.TimeRemaining = 40;
+  WriteDorInfo(r.f.dc);
+  auto expected = DorInfo13();
+  expected[0] = "Vortex Lantern";
+  expected[10] = " 20";
+  expected[11] = " 40";
+  EXPECT_TRUE(SameLines(FileLines(r.f.openPath), expected));
+}
+
+TEST(DorInfo, NodeFromTheName) {
+  struct {
+    const char* name;
+    int node;
+  } cases[] = {{"DORINFO3.DEF", 3}, {"DORINFO1.DEF", 1}, {"DORINFO9.DEF", 9},
+               {"DORINFO0.DEF", 10},  // node 10 where the names run 1 to 9, then 0
+               {"DORINFOA.DEF", 10}, {"DORINFOB.DEF", 11}, {"DORINFOb.DEF", 11},
+               {"DORINFOF.DEF", 15}, {"DORINFOG.DEF", 1}, {"DORINFO.DEF", 1}, {"DORINFO-.DEF", 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(NodeOfDorInfoName(std::string("/bbs/node/") + c.name), c.node) << c.name;
+  }
+  EXPECT_EQ(NodeOfDorInfoName("DORINFO7.DEF"), 7);
+  Read r(DorInfo13(), "DORINFOc.DEF");
+  EXPECT_EQ(r.f.rec.NodeNum, 12);
+}
+
+TEST(DorInfo, PortsOutsideOneToFifteenGiveALocalRun) {
+  for (const char* port : {"COM0", "COM16", "LOCAL"}) {
+    auto l = DorInfo13();
+    l[3] = port;
+    Read r(l);
+    EXPECT_EQ(r.f.rec.LocalMode, 1) << port;
+    EXPECT_EQ(r.f.rec.ComPort, 0) << port;
+    EXPECT_EQ(r.f.rec.BaudRate, "LOCAL") << port;
+    EXPECT_EQ(r.f.rec.DteRate, "LOCAL") << port;
+    EXPECT_EQ(DorInfoLines(r.f.rec, r.f.carried)[3], "COM0") << port;
+  }
+}
+
+TEST(DorInfo, RateLineAndTheLinesThatMayBeMissing) {
+  auto l = DorInfo13();
+  l[4] = "57600";  // no blank: no rate
+  l[9] = "0";
+  l[10] = "-5";
+  l.resize(12);
+  Read r(l);
+  EXPECT_EQ(r.f.rec.BaudRate, "");
+  EXPECT_EQ(r.f.rec.LocalMode, 0);
+  EXPECT_EQ(r.f.rec.ColorMode, 0);
+  r.f.rec.TimeRemaining = 0;
+  auto out = DorInfoLines(r.f.rec, r.f.carried);
+  ASSERT_EQ(out.size(), 12u);  // an empty line 13 is not written
+  EXPECT_EQ(out[4], "57600");
+  EXPECT_EQ(out[10], "-5");
+  EXPECT_EQ(out[11], " 0");
+}
+
+TEST(DorInfo, FaultsEndInTheErrorReport) {
+  struct {
+    size_t line;
+    const char* text;
+    int err;
+  } cases[] = {{4, "CO", 5}, {4, "", 5}, {12, "99999", 6}, {11, "9999999999", 6}};
+  for (const auto& c : cases) {
+    fakes::DropFixture f;
+    auto l = DorInfo13();
+    l[c.line - 1] = c.text;
+    f.Use("DORINFO1.DEF", fakes::CrLfLines(l));
+    try {
+      ReadDorInfo(f.dc);
+      ADD_FAILURE() << "line " << c.line;
+    } catch (const dos::RunError& e) {
+      EXPECT_EQ(e.ErrNum, c.err) << "line " << c.line;
+    }
+  }
+  fakes::DropFixture f;
+  f.openPath = f.dir.File("DORINFO1.DEF");
+  EXPECT_THROW(ReadDorInfo(f.dc), dos::RunError);
+  EXPECT_EQ(f.missingLocation, kDorInfoLocation);
+}
+
+TEST(DorInfo, RealSamplesComeBackChangedOnlyWhereTheFormatSays) {
+  auto samples = linefiles::Samples("DORINFO.DEF");
+  ASSERT_EQ(samples.size(), 9u);
+  for (const auto& path : samples) {
+    fakes::DropFixture f;
+    std::string original = vt::ReadFile(path);
+    f.Use(path.filename().string(), original);
+    ReadDorInfo(f.dc);
+    std::string folder = path.parent_path().filename().string();
+    int node = folder.find("dorinfo1") != std::string::npos ? 1
+             : folder.find("node3") != std::string::npos    ? 3
+             : folder.find("node11") != std::string::npos   ? 11
+             : folder.find("node12") != std::string::npos   ? 11  // its "b" counts from 11 as "a"
+             : folder.find("node10") != std::string::npos   ? 10
+                                                            : 1;
+    EXPECT_EQ(f.rec.NodeNum, node) << folder;
+    f.rec.TimeRemaining = 33;
+    WriteDorInfo(f.dc);
+    auto expected = linefiles::LinesOf(original);
+    expected[10] = TextOf(f.rec.SecLevel);
+    expected[11] = " 33";
+    EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << folder;
+  }
+}
+
+}  // namespace
+}  // namespace dropfiles

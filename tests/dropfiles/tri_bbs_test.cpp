@@ -1,0 +1,148 @@
+#include "dropfiles/tri_bbs.h"
+
+#include <gtest/gtest.h>
+
+#include "dos/run_error.h"
+#include "dropfiles/line_files.h"
+#include "fakes/drop_fixture.h"
+
+namespace dropfiles {
+namespace {
+
+using linefiles::FileLines;
+using linefiles::SameLines;
+
+std::vector<std::string> TriBbs18() {
+  return {"42", "Dana Whitfield", "HUNTER2", "50", " N ", "Y ", "51", "541-555-0147",
+          "Springfield, OR", "03/14/75", "3", "2", "38400", "19200", "Y", " Y", "Vortex Lantern",
+          " Alma Quincey "};
+}
+
+struct Read {
+  fakes::DropFixture f;
+  explicit Read(const std::vector<std::string>& lines) {
+    f.Use("TRIBBS.SYS", fakes::CrLfLines(lines));
+    f.rec.SysopFirst = "Conf";
+    f.rec.SysopLast = "Sysop";
+    f.rec.SysopName = "Conf Sysop";
+    f.clock.now.hour = 22;
+    f.clock.now.minute = 13;
+    ReadTriBbs(f.dc);
+  }
+};
+
+TEST(TriBbs, ReadsTheCallerAndTheSysopAndWritesThemBack) {
+  Read r(TriBbs18());
+  const auto& rec = r.f.rec;
+  EXPECT_EQ(rec.DropFileType, kTriBbs);
+  EXPECT_EQ(rec.UserRecNum, 42);
+  EXPECT_EQ(rec.UserName, "Dana Whitfield");
+  EXPECT_EQ(rec.FirstName, "Dana");
+  EXPECT_EQ(rec.ExpertMode, "N");
+  EXPECT_EQ(rec.AnsiMode, -1);
+  EXPECT_EQ(rec.ColorMode, 0);  // this format says nothing of colour
+  EXPECT_EQ(rec.TimeLeft, 51);
+  EXPECT_EQ(rec.NodeNum, 3);
+  EXPECT_EQ(rec.ComPort, 2);
+  EXPECT_EQ(rec.BaudRate, "38400");
+  EXPECT_EQ(rec.DteRate, "19200");
+  EXPECT_EQ(rec.ErrorCorrected, -1);
+  EXPECT_EQ(rec.SysopName, "Alma Quincey");
+  EXPECT_EQ(rec.SysopFirst, "Alma");
+  EXPECT_EQ(rec.SysopLast, "Quincey");
+  EXPECT_EQ(rec.LogonTime, "22:13");
+  EXPECT_EQ(rec.TimesOn, 1);
+  EXPECT_EQ(rec.LastDate, "01-01-80");
+  EXPECT_EQ(rec.LocalDisplay, -1);
+
+  r.f.rec.TimeRemaining = 40;
+  WriteTriBbs(r.f.dc);
+  auto expected = TriBbs18();
+  expected[4] = "N";
+  expected[5] = "Y";
+  expected[6] = "40";
+  expected[15] = "Y";
+  expected[17] = "Alma Quincey";
+  EXPECT_TRUE(SameLines(FileLines(r.f.openPath), expected));
+}
+
+TEST(TriBbs, RateLinesAreNotTrimmed) {
+  struct {
+    const char* line13;
+    const char* line14;
+    const char* baud;
+    const char* dte;
+    const char* back13;
+    const char* back14;
+  } cases[] = {{"0", "0", "LOCAL", "LOCAL", "0", "0"},
+               {"0 ", "0", "0 ", "0 ", "0 ", "0 "},  // "0 " is a rate, not a local caller
+               {"38400", "0", "38400", "38400", "38400", "38400"},
+               {"0", "38400", "LOCAL", "38400", "0", "38400"}};
+  for (const auto& c : cases) {
+    auto l = TriBbs18();
+    l[12] = c.line13;
+    l[13] = c.line14;
+    Read r(l);
+    EXPECT_EQ(r.f.rec.BaudRate, c.baud) << '"' << c.line13 << '"';
+    EXPECT_EQ(r.f.rec.DteRate, c.dte) << '"' << c.line13 << '"';
+    auto out = TriBbsLines(r.f.rec, r.f.carried);
+    EXPECT_EQ(out[12], c.back13);
+    EXPECT_EQ(out[13], c.back14);
+    EXPECT_EQ(out[5], "Y");  // line 6 follows AnsiMode, local or not
+  }
+}
+
+TEST(TriBbs, SysopNameWithoutABlankKeepsTheConfiguredHalves) {
+  auto l = TriBbs18();
+  l[17] = "Sysop";
+  l[1] = "Cher";
+  Read r(l);
+  EXPECT_EQ(r.f.rec.SysopName, "Sysop");
+  EXPECT_EQ(r.f.rec.SysopFirst, "Conf");
+  EXPECT_EQ(r.f.rec.SysopLast, "Sysop");
+  EXPECT_EQ(r.f.rec.FirstName, "");  // the start-up leaves a one-word name without one
+}
+
+TEST(TriBbs, FaultsEndInTheErrorReport) {
+  for (size_t line : {1, 7, 11, 12}) {
+    fakes::DropFixture f;
+    auto l = TriBbs18();
+    l[line - 1] = "40000";
+    f.Use("TRIBBS.SYS", fakes::CrLfLines(l));
+    try {
+      ReadTriBbs(f.dc);
+      ADD_FAILURE() << "line " << line;
+    } catch (const dos::RunError& e) {
+      EXPECT_EQ(e.ErrNum, dos::kOverflow) << "line " << line;
+    }
+  }
+  fakes::DropFixture f;
+  f.openPath = f.dir.File("TRIBBS.SYS");
+  EXPECT_THROW(ReadTriBbs(f.dc), dos::RunError);
+  EXPECT_EQ(f.missingLocation, kTriBbsLocation);
+}
+
+TEST(TriBbs, RealSamplesComeBackAsTheirEighteenLines) {
+  auto samples = linefiles::Samples("TRIBBS.SYS");
+  ASSERT_EQ(samples.size(), 3u);
+  for (const auto& path : samples) {
+    fakes::DropFixture f;
+    std::string original = vt::ReadFile(path);
+    f.Use("TRIBBS.SYS", original);
+    ReadTriBbs(f.dc);
+    bool local = path.filename().string().find("local") != std::string::npos;
+    EXPECT_EQ(f.rec.BaudRate, local ? "LOCAL" : "38400") << path;
+    EXPECT_EQ(f.rec.AnsiMode, local ? 0 : -1) << path;
+    EXPECT_EQ(f.rec.SysopFirst, "Alma") << path;
+    f.rec.TimeRemaining = 33;
+    WriteTriBbs(f.dc);
+    auto expected = linefiles::LinesOf(original);
+    ASSERT_EQ(expected.size(), 19u);
+    expected.resize(18);  // the alias of line 19 is not part of the format
+    expected[6] = "33";
+    EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << path;
+  }
+}
+
+}  // namespace
+}  // namespace dropfiles

@@ -1,7 +1,5 @@
 #include "door/door_main.h"
 
-#include <new>
-
 #include "door/closing_pause.h"
 #include "door/quote_files.h"
 #include "door/quote_layout.h"
@@ -9,7 +7,7 @@
 #include "dos/services.h"
 #include "framework/door_exit.h"
 #include "framework/door_start.h"
-#include "framework/error_report.h"
+#include "framework/error_trap.h"
 #include "quotedb/quote_index.h"
 
 namespace door {
@@ -44,18 +42,10 @@ void DoorMain(framework::DoorContext& ctx) {
 
 int RunDoor(framework::DoorContext& ctx) {
   try {
-    try {
-      DoorMain(ctx);
-    } catch (const dos::RunError& e) {
-      framework::ErrorReport(ctx, e.ErrNum, e.ErrLine);
-    } catch (const std::bad_alloc&) {
-      framework::ErrorReport(ctx, dos::kOutOfMemory, 0);
-    }
+    framework::Trapped(ctx, framework::TrapModule::kDoorMain, [&] { DoorMain(ctx); });
   } catch (const framework::ProgramEnd& end) {
     ctx.Console.Flush();
     return end.ExitCode;
-  } catch (const dos::RunError&) {
-    // An error inside the report itself ends the program at once.
   }
   ctx.Console.Flush();
   return 0;

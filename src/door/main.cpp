@@ -1,8 +1,12 @@
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "console/switchable_console.h"
 #include "door/door_main.h"
 #include "dos/clock.h"
 #include "dos/signals.h"
@@ -11,16 +15,24 @@
 int main(int argc, char** argv) {
   dos::InstallTerminationHandlers();
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::unique_ptr<console::Console> con;
+  bool named = false;
+  std::unique_ptr<console::Console> screen;
   if (framework::HasWord(args, "LOCAL")) {
-    con = console::OpenTerminal(0, 1);
+    screen = console::OpenTerminal(0, 1);
   } else if (const char* path = std::getenv("ORACLUM_CONSOLE"); path && *path) {
     // The caller owns standard input and output; the sysop names a terminal.
-    con = console::OpenTerminalPath(path);
+    screen = console::OpenTerminalPath(path);
+    named = true;
   } else {
-    con = console::NullConsole();
+    screen = console::NullConsole();
   }
+  console::SwitchableConsole con(std::move(screen));
   auto random = dos::MakeRandom();
-  framework::DoorContext ctx(*con, dos::SystemClock(), *random, args);
+  framework::DoorContext ctx(con, dos::SystemClock(), *random, args);
+  ctx.TakeStdioConsole = [&con, named] {
+    if (named || !::isatty(1)) return false;
+    con.Replace(console::OpenTerminal(0, 1));
+    return true;
+  };
   return door::RunDoor(ctx);
 }

@@ -34,6 +34,9 @@ struct DoorContext {
   std::string DropFileOpenPath;    // the drop file as the configuration names it
   std::vector<std::string> ConfigLines;
   int Door32Handle = -1;           // the socket a DOOR32.SYS names, -1 when none
+  // Makes the terminal on standard input and output the local console, for a
+  // run the drop file calls local; false when there is none to take.
+  std::function<bool()> TakeStdioConsole = [] { return false; };
 
   int CursorRow = 1;  // 1..23
   int CursorCol = 1;  // 1..80

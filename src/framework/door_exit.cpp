@@ -6,6 +6,7 @@
 #include "framework/banner_screen.h"
 #include "framework/com.h"
 #include "framework/door_print.h"
+#include "framework/error_trap.h"
 #include "framework/write_back.h"
 
 namespace framework {
@@ -50,17 +51,19 @@ bool HasWord(const std::vector<std::string>& args, const std::string& word) {
 }
 
 void DoorExit(DoorContext& ctx, const std::string& Farewell_) {
-  auto& rec = ctx.CallerRecord;
-  if (HasWord(ctx.Args, "LOCAL")) {
-    ctx.Console.Write("\r\nReturning you to DOS\r\n");
-  } else {
-    if (dropfiles::UpperCase(Farewell_) == "Y") Farewell(ctx);
-    if (!WriteBack(ctx)) {
-      ShowErrorBanner(ctx, "Error writing System File!!");
-      Delay(ctx, 4);
+  Trapped(ctx, TrapModule::kLintex, [&] {
+    auto& rec = ctx.CallerRecord;
+    if (HasWord(ctx.Args, "LOCAL")) {
+      ctx.Console.Write("\r\nReturning you to DOS\r\n");
+    } else {
+      if (dropfiles::UpperCase(Farewell_) == "Y") Farewell(ctx);
+      if (!WriteBack(ctx)) {
+        ShowErrorBanner(ctx, "Error writing System File!!");
+        Delay(ctx, 4);
+      }
     }
-  }
-  if (rec.LocalMode == 0) ComClose(ctx);
+    if (rec.LocalMode == 0) ComClose(ctx);
+  });
   ctx.Console.Flush();
   throw ProgramEnd{0};
 }

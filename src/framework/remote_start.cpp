@@ -6,6 +6,7 @@
 #include "framework/banner_screen.h"
 #include "framework/com.h"
 #include "framework/drop_file_table.h"
+#include "framework/error_trap.h"
 #include "framework/line_open.h"
 
 namespace framework {
@@ -57,7 +58,7 @@ void ReadConfigurationAndDropFile(DoorContext& ctx, const std::string& configPat
   const DropFileFormat* format = ChooseDropFile(rec.DropFilePath);
   if (!format) ConfigurationError(ctx);
   dropfiles::DropContext dc = MakeDropContext(ctx);
-  format->Read(dc);
+  Trapped(ctx, TrapModule::kGetSys, [&] { format->Read(dc); });
 }
 
 void OpenCallerLine(DoorContext& ctx) {

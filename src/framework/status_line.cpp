@@ -1,5 +1,6 @@
 #include "framework/status_line.h"
 
+#include "framework/error_trap.h"
 #include "framework/status_bar.h"
 
 namespace framework {
@@ -17,10 +18,12 @@ void ComputeTimeFields(dropfiles::CallerRecord& rec, int nowMinuteOfDay) {
 }
 
 void StatusLine(DoorContext& ctx) {
-  dos::LocalTime t = ctx.Clock.Now();
-  ComputeTimeFields(ctx.CallerRecord, t.hour * 60 + t.minute);
-  if (ctx.CallerRecord.LocalDisplay != -1) return;
-  DrawStatusBar(ctx, t);
+  Trapped(ctx, TrapModule::kDisplay, [&] {
+    dos::LocalTime t = ctx.Clock.Now();
+    ComputeTimeFields(ctx.CallerRecord, t.hour * 60 + t.minute);
+    if (ctx.CallerRecord.LocalDisplay != -1) return;
+    DrawStatusBar(ctx, t);
+  });
 }
 
 }  // namespace framework

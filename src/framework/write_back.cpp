@@ -1,6 +1,7 @@
 #include "framework/write_back.h"
 
 #include "framework/drop_file_table.h"
+#include "framework/error_trap.h"
 
 namespace framework {
 
@@ -9,7 +10,7 @@ bool WriteBack(DoorContext& ctx) {
   if (!format) return false;
   if (format->Write) {
     dropfiles::DropContext dc = MakeDropContext(ctx);
-    format->Write(dc);
+    Trapped(ctx, TrapModule::kPutSys, [&] { format->Write(dc); });
   }
   return true;
 }

@@ -8,43 +8,13 @@
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
 #include "dropfiles/pcboard_users.h"
+#include "fakes/drop_fixture.h"
 #include "pcboard_builders.h"
 
 namespace dropfiles {
 namespace {
 
-using pcbfiles::Record;
-using pcbfiles::SameBytes;
-
-Record NodeRecord(size_t length = kPcboardSysLength) {
-  Record r(length, 1);
-  r.Text(0, "-1").Text(2, " 0").Text(4, "-1").Text(6, " 0").Text(8, " ").Text(9, "-1").Text(11, "Y");
-  r.Text(13, "38400").Text(18, "Telne").Int(23, 2).Text(25, FixedField("Dana", 15));
-  r.Text(40, FixedField("HUNTER2", 12)).Int(52, 1307).Int(54, -40).Text(56, "21:47");
-  r.Text(80, " EN ").Text(84, FixedField("Dana Whitfield", 25)).Int(109, 51).Byte(111, 3).Text(125, "1");
-  return r;
-}
-
-Record UsersRecord(int seed) {
-  Record r(kUsersRecordLength, seed);
-  r.Text(25, FixedField("  Springfield, OR", 24)).Text(61, FixedField("541-555-0147", 13));
-  r.Text(74, FixedField("541-555-0100", 13)).Text(87, "930615").Text(98, "N").Text(99, "Z");
-  r.Text(101, "940101").Byte(107, 50).Int(108, 137).Byte(110, 24).Int(111, -2).Int(113, 88);
-  r.Text(123, FixedField("Likes ANSI art", 30)).Text(185, "991231");
-  return r;
-}
-
-std::string UsersFile(int records) {
-  std::string all;
-  for (int n = 1; n <= records; ++n) all += UsersRecord(n).str();
-  return all;
-}
-
-std::string Patched(std::string bytes, size_t offset, const std::string& with) {
-  return bytes.replace(offset, with.size(), with);
-}
-
-std::string IntBytes(int16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+using namespace pcbfiles;
 
 // PCBOARD.SYS, the PCBOARD.DAT beside it and a users file of three callers.
 struct Kind1 : fakes::DropFixture {

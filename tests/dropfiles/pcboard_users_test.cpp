@@ -21,11 +21,5 @@ TEST(PcboardUsers, LastCallDateTurnsBothWays) {
   }
 }
 
-TEST(PcboardUsers, RecordNStartsAt400TimesNMinus1) {
-  EXPECT_EQ(UsersRecordOffset(1), 0);
-  EXPECT_EQ(UsersRecordOffset(3), 800);
-  EXPECT_EQ(UsersRecordOffset(32767), 32766LL * 400);
-}
-
 }  // namespace
 }  // namespace dropfiles

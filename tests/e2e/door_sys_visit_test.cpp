@@ -104,13 +104,16 @@ TEST(DoorSysVisit, HangUpDuringThePauseStillWritesBack) {
 
 TEST(DoorSysVisit, LocalPortInTheDropFileIsALocalRunAndStillWritesBack) {
   for (const char* port : {"LOCAL", "COM16"}) {
-    Visit v(DoorSys(port, "GR"));
+    auto lines = DoorSys(port, "GR");
+    lines[5] = "Y";  // the sysop at the BBS's own terminal sees the door there
+    Visit v(lines);
     vt::PtyProgram door(v.Options());
-    // Nothing reaches the line; the pause runs out by itself or ends at once.
-    EXPECT_EQ(door.WaitExit(20), 0) << port;
-    EXPECT_EQ(door.Output().find("Brindlewick"), std::string::npos) << port;
+    ASSERT_TRUE(door.WaitForText("By Brindlewick Software")) << door.Screen();
+    door.Send("k");
+    EXPECT_EQ(door.WaitExit(5), 0) << port;
     auto back = Split(vt::ReadFile(v.dropPath));
     EXPECT_EQ(back[0], std::string(port) == "LOCAL" ? "COM0:" : "COM16");
+    EXPECT_EQ(back[1], "38400");  // line 2 as read, though the rate became LOCAL
   }
 }
 

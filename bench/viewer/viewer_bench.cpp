@@ -31,9 +31,9 @@ constexpr int kDefaultRuns = 7;
 constexpr double kRatioLimit = 2.0;
 constexpr long kPeakLimitKb = 8 * 1024;
 
-constexpr const char* kWords[] = {"the", "wise", "fool", "knows", "that", "every", "road",
-                                  "ends", "somewhere", "patience", "is", "a", "tree", "with",
-                                  "bitter", "roots", "but", "sweet", "fruit", "tomorrow"};
+constexpr const char* kWords[] = {
+    "the", "wise", "fool", "knows", "that",   "every", "road", "ends",  "somewhere", "patience",
+    "is",  "a",    "tree", "with",  "bitter", "roots", "but",  "sweet", "fruit",     "tomorrow"};
 
 // About 100 bytes a line, CR LF ended, some with an author part.
 void WriteDatabase(const std::string& path, long lines) {
@@ -44,7 +44,8 @@ void WriteDatabase(const std::string& path, long lines) {
   for (long i = 0; i < lines; ++i) {
     line.clear();
     size_t target = static_cast<size_t>(length(random));
-    while (line.size() < target) line += std::string(line.empty() ? "" : " ") + kWords[word(random)];
+    while (line.size() < target)
+      line += std::string(line.empty() ? "" : " ") + kWords[word(random)];
     if (author(random) == 0) line += "|  - Anonymous";
     line += "\r\n";
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
@@ -118,7 +119,8 @@ int Bench(long lines, int runs) {
 
   double ratio = Median(rebuildMs) / Median(countMs);
   std::printf("  QUOTE.DAT %.1f MB, %ld lines, %d runs each\n", dataSize / 1e6, lines, runs);
-  std::printf("  quoteview /D0 /P  median %7.1f ms, peak memory %ld KB\n", Median(rebuildMs), peakKb);
+  std::printf("  quoteview /D0 /P  median %7.1f ms, peak memory %ld KB\n", Median(rebuildMs),
+              peakKb);
   std::printf("  wc -l             median %7.1f ms\n", Median(countMs));
   std::printf("  ratio %.2f (limit %.1f), peak %s %ld KB\n", ratio, kRatioLimit,
               peakKb < kPeakLimitKb ? "under" : "NOT under", kPeakLimitKb);

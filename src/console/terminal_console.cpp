@@ -108,9 +108,12 @@ void TerminalConsole::Pump() {
 
 bool TerminalConsole::FetchKey() {
   if (!ready_.empty()) return true;
+  const auto now = Clock::now();
+  if (decoder_.Buffered() == 0 && now - lastEmptyRead_ < std::chrono::milliseconds(1)) return false;
   Flush();
   Pump();
   ready_ = decoder_.Next(false);
+  if (ready_.empty() && decoder_.Buffered() == 0) lastEmptyRead_ = now;
   if (ready_.empty() && decoder_.Partial()) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(kEscWaitMs);
     while (ready_.empty() && decoder_.Partial() && in_ >= 0 && MsLeft(deadline) > 0) {

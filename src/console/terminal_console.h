@@ -1,6 +1,7 @@
 #pragma once
 // The console on a real terminal: the model's bytes written to it, keys read
 // from it without waiting, and the terminal put back as it was found.
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,9 @@ class TerminalConsole final : public ModelConsole {
   KeyDecoder decoder_;
   std::string ready_;  // a key taken by KeyWaiting for the next ReadKey
   bool dead_ = false;  // the terminal went away: output dropped from now on
+  // When the terminal last had nothing to read: a program that asks for keys
+  // in a tight loop is answered from this for a moment, without a system call.
+  std::chrono::steady_clock::time_point lastEmptyRead_{};
 };
 
 }  // namespace console

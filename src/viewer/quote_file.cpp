@@ -34,8 +34,7 @@ bool QuoteFile::Close() {
   return closed && !writeFailed_;
 }
 
-int OpenWithRetries(const std::function<int()>& tryOpen,
-                    const std::function<bool()>& accessible,
+int OpenWithRetries(const std::function<int()>& tryOpen, const std::function<bool()>& accessible,
                     const std::function<void()>& pause) {
   for (int failures = 0;;) {
     int fd = tryOpen();
@@ -48,8 +47,7 @@ int OpenWithRetries(const std::function<int()>& tryOpen,
 namespace {
 
 int OpenOnce(const std::string& path, bool forWriting) {
-  int flags = O_CLOEXEC | O_NOCTTY |
-              (forWriting ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY);
+  int flags = O_CLOEXEC | O_NOCTTY | (forWriting ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY);
   int fd;
   do {
     fd = ::open(path.c_str(), flags, 0666);
@@ -78,10 +76,9 @@ void ShowOpenFailure(Viewer& v, const std::string& shownPath) {
 QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view mode,
                         const std::string& shownPath) {
   bool forWriting = mode.find('w') != std::string_view::npos;
-  int fd = OpenWithRetries(
-      [&] { return OpenOnce(path, forWriting); },
-      [&] { return ::access(path.c_str(), R_OK | W_OK) == 0; },
-      [&] { v.clock.Sleep(kOpenRetrySeconds); });
+  int fd = OpenWithRetries([&] { return OpenOnce(path, forWriting); },
+                           [&] { return ::access(path.c_str(), R_OK | W_OK) == 0; },
+                           [&] { v.clock.Sleep(kOpenRetrySeconds); });
   if (fd < 0) ShowOpenFailure(v, shownPath);
   return QuoteFile(fd);
 }

@@ -39,8 +39,7 @@ constexpr double kOpenRetrySeconds = 0.02;
 // tries again only while `accessible` says the file cannot be read and
 // written, and at most kOpenAttempts failures in all. Returns the descriptor
 // or -1.
-int OpenWithRetries(const std::function<int()>& tryOpen,
-                    const std::function<bool()>& accessible,
+int OpenWithRetries(const std::function<int()>& tryOpen, const std::function<bool()>& accessible,
                     const std::function<void()>& pause);
 
 // `mode` "rb" reads, "wb" creates or truncates for writing. On failure shows

@@ -34,7 +34,7 @@ int DrawRandom(dos::Random& random) {
   return r < 0 ? 0 : (r > 32767 ? 32767 : r);
 }
 
-// The entry before `offset` must end with an LF, as every rebuilt one does.
+// The line before an entry ends with an LF in every index the rebuild writes.
 bool PrecededByLf(int dataFd, int32_t offset) {
   char before = 0;
   return ReadAt(dataFd, &before, 1, int64_t{offset} - 1) == 1 && before == '\n';

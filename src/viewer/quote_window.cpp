@@ -22,8 +22,8 @@ bool IsAuthorPiece(const std::string& piece) { return piece.starts_with("  - ");
 }  // namespace
 
 std::string QuoteTitleRow() {
-  return std::string(" ") + kTopLeft + Rule(2) + " Your Quote of the Day " + kHorizontal +
-         " # " + Rule(32) + " Version " + Rule(6) + kTopRight + " ";
+  return std::string(" ") + kTopLeft + Rule(2) + " Your Quote of the Day " + kHorizontal + " # " +
+         Rule(32) + " Version " + Rule(6) + kTopRight + " ";
 }
 
 std::string EmptyBoxRow() { return BoxRow(std::string(76, ' ')); }

@@ -7,9 +7,9 @@
 namespace viewer {
 
 // Writes the new index beside QUOTE.PTR and renames it over, so a reader
-// meets the old index or the new one, never a part. An aborted rebuild keeps
-// the entries written so far. After the closing pause (DelaySecs) it returns;
-// a key during the pause ends the viewer with exit code 0.
+// meets the old index or the new one, never half of one. An aborted rebuild
+// keeps the entries written so far. After the closing pause (DelaySecs) it
+// returns; a key during the pause ends the viewer with exit code 0.
 void RebuildPointerFile(Viewer& v);
 
 std::string ProgressTitleRow();  // "Version" at columns 65 to 71

@@ -27,8 +27,8 @@ void LocateDataFiles(ViewerState& s, const std::string& programPath) {
   s.PointerPath = dir + quotedb::kPointerName;
 }
 
-int RunViewer(const std::vector<std::string>& args, console::Console& console,
-              dos::Clock& clock, dos::Random& random) {
+int RunViewer(const std::vector<std::string>& args, console::Console& console, dos::Clock& clock,
+              dos::Random& random) {
   Viewer v(console, clock, random);
   int code = 0;
   try {

@@ -15,7 +15,7 @@ void LocateDataFiles(ViewerState& s, const std::string& programPath);
 
 // args[0] is the path the program was started by. Returns the exit code; the
 // caller restores the terminal by destroying the console.
-int RunViewer(const std::vector<std::string>& args, console::Console& console,
-              dos::Clock& clock, dos::Random& random);
+int RunViewer(const std::vector<std::string>& args, console::Console& console, dos::Clock& clock,
+              dos::Random& random);
 
 }  // namespace viewer

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 namespace pcbfiles {
 
 // Left-aligned, blank-padded and cut to the width.

@@ -14,7 +14,8 @@ TEST(CallInfoVisit, CallerIsServedAndThirtySixLinesGoBack) {
   ASSERT_EQ(lines.size(), 36u);
   EXPECT_TRUE(visit::MinutesLeft(lines[4], 51)) << lines[4];
   for (size_t i = 0; i < 36; ++i) {
-    if (i != 4 && i != 8) EXPECT_EQ(lines[i], before[i]) << "line " << i + 1;  // 9: the minutes used
+    if (i == 4 || i == 8) continue;  // the minutes left and used
+    EXPECT_EQ(lines[i], before[i]) << "line " << i + 1;
   }
 }
 

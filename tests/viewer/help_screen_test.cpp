@@ -16,7 +16,7 @@ TEST(HelpBoxRows, SixteenRowsOf66WithVersionAndQuoteCount) {
   std::vector<std::string> rows = HelpBoxRows(s);
   ASSERT_EQ(rows.size(), 16u);
   for (const std::string& row : rows) EXPECT_EQ(row.size(), 66u) << row;
-  EXPECT_EQ(rows[2].substr(51, 6), "V1.9  ");  // the version from column 59
+  EXPECT_EQ(rows[2].substr(51, 6), "V1.9  ");   // the version from column 59
   EXPECT_EQ(rows[12].substr(33, 6), " 123) ");  // the count from column 41
   // "%lu" of the count of an index without entries.
   s.EntryCount = 0;

@@ -7,9 +7,18 @@ namespace {
 
 TEST(ReadNumber, LongestLeadingSignedNumber) {
   const std::pair<const char*, int64_t> cases[] = {
-      {"5", 5},        {"", 0},        {"x", 0},       {"12abc", 12},   {"  7", 7},
-      {"\t-3", -3},    {"+4", 4},      {"--3", 0},     {"- 3", 0},      {"3 4", 3},
-      {"99999999999999999999999", INT64_MAX},          {"-99999999999999999999999", -INT64_MAX},
+      {"5", 5},
+      {"", 0},
+      {"x", 0},
+      {"12abc", 12},
+      {"  7", 7},
+      {"\t-3", -3},
+      {"+4", 4},
+      {"--3", 0},
+      {"- 3", 0},
+      {"3 4", 3},
+      {"99999999999999999999999", INT64_MAX},
+      {"-99999999999999999999999", -INT64_MAX},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ReadNumber(text), value) << text;
 }

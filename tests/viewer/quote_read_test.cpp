@@ -18,9 +18,9 @@ using Reading = viewer_test::ViewerFixture;
 TEST(CutQuoteLine, EndsAtCrLfOrLf) {
   const std::pair<std::string, std::string> cases[] = {
       {"one\r\ntwo\r\n", "one"},
-      {"one\ntwo\n", "one"},              // LF alone: no stray LF glyph
-      {"a\rb\rc\r\nnext", "a\rb\rc"},     // cut at the last CR
-      {"a\nb\rc", "a"},                   // the LF ends the line first
+      {"one\ntwo\n", "one"},           // LF alone: no stray LF glyph
+      {"a\rb\rc\r\nnext", "a\rb\rc"},  // cut at the last CR
+      {"a\nb\rc", "a"},                // the LF ends the line first
       {"last line", "last line"},
       {"", ""},
       {std::string("x\0y\xFFz\r\n", 7), std::string("x\0y\xFFz", 5)},
@@ -36,7 +36,7 @@ TEST(OpenWithRetries, StopsAtSuccessOrSixFailures) {
   };
   const Case cases[] = {
       {0, false, 1, 0, 7},
-      {1, false, 2, 1, 7},   // opens at the second attempt; no third
+      {1, false, 2, 1, 7},  // opens at the second attempt; no third
       {99, false, 6, 5, -1},
       {99, true, 1, 0, -1},  // accessible yet not opened: no retry
   };

@@ -20,7 +20,9 @@ std::string Lines(int count) {
   return data;
 }
 
-std::string Index(const std::string& data) { return quotedb::EncodeIndex(quotedb::BuildIndex(data)); }
+std::string Index(const std::string& data) {
+  return quotedb::EncodeIndex(quotedb::BuildIndex(data));
+}
 
 TEST_F(Rebuild, TwentyFiveLinesGiveTwentySixEntries) {
   std::string data = Lines(25);

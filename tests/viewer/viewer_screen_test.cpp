@@ -1,10 +1,9 @@
 // quoteview itself in an 80x25 pseudo-terminal, read back through libvterm.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
@@ -49,9 +48,7 @@ constexpr const char kClear[] = "\x1b[2J";
 
 class ViewerScreen : public testing::Test {
  protected:
-  ViewerScreen() {
-    std::filesystem::create_symlink(QUOTEVIEW_BIN, dir.File("quoteview"));
-  }
+  ViewerScreen() { std::filesystem::create_symlink(QUOTEVIEW_BIN, dir.File("quoteview")); }
 
   // Started by a path with a directory: the quote files are looked up there.
   std::unique_ptr<vt::PtyProgram> Start(std::vector<std::string> options) {
@@ -67,7 +64,8 @@ class ViewerScreen : public testing::Test {
     run.argv = {"quoteview"};
     run.argv.insert(run.argv.end(), options.begin(), options.end());
     run.cwd = dir.path();
-    run.env["PATH"] = std::filesystem::path(QUOTEVIEW_BIN).parent_path().string() + ":/usr/bin:/bin";
+    run.env["PATH"] =
+        std::filesystem::path(QUOTEVIEW_BIN).parent_path().string() + ":/usr/bin:/bin";
     return std::make_unique<vt::PtyProgram>(run);
   }
 
@@ -243,7 +241,8 @@ TEST_F(ViewerScreen, EscWaitingAtTheThirtiethScanStopsTheRebuild) {
   auto p = Start({"/D0", "/P"});
   ASSERT_TRUE(p->WaitForText("Rebuilding QUOTE.PTR"));
   p->Send("ab\x1b");
-  std::string terminal = std::filesystem::read_symlink("/proc/" + std::to_string(p->Pid()) + "/fd/0");
+  std::string terminal =
+      std::filesystem::read_symlink("/proc/" + std::to_string(p->Pid()) + "/fd/0");
   int tty = open(terminal.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(tty, 0);
   ASSERT_TRUE(p->WaitUntil([&] {

@@ -15,9 +15,9 @@ std::string ReadRecord(const std::string& path, int64_t offset, size_t length);
 // The file's length in bytes.
 int64_t FileLength(const std::string& path);
 
-// Writes `bytes` over the file at `offset` in one call. The file is neither
-// created nor truncated, and no other byte of it is touched: other nodes of
-// the BBS read it meanwhile.
+// Writes `bytes` over the file at `offset`. The file is neither created nor
+// truncated, and no other byte of it is touched: other nodes of the BBS read
+// it meanwhile.
 void WriteRecordInPlace(const std::string& path, int64_t offset, const std::string& bytes);
 
 // A record as read, seen through its layout. A field the file did not hold

@@ -58,7 +58,19 @@ void ReadConfigurationAndDropFile(DoorContext& ctx, const std::string& configPat
   const DropFileFormat* format = ChooseDropFile(rec.DropFilePath);
   if (!format) ConfigurationError(ctx);
   dropfiles::DropContext dc = MakeDropContext(ctx);
-  Trapped(ctx, TrapModule::kGetSys, [&] { format->Read(dc); });
+  try {
+    Trapped(ctx, TrapModule::kGetSys, [&] { format->Read(dc); });
+  } catch (const dropfiles::DropFileEnd& end) {
+    // The reader found the caller gone or its file unusable: end quietly, or
+    // with its notice, and write nothing back.
+    if (!end.message.empty()) {
+      ctx.Console.Beep();
+      ctx.Console.Write(end.message);
+      DelayOrLocalKey(ctx, 4);
+    }
+    ctx.Console.Flush();
+    throw ProgramEnd{0};
+  }
 }
 
 void OpenCallerLine(DoorContext& ctx) {

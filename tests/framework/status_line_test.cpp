@@ -215,7 +215,7 @@ TEST(StatusBar, ControlBytesInTheNameAreGlyphsNotCommands) {
   b.con.Write("kept");
   b.ctx.CallerRecord.UserName = "Bad\x1b[2J\x07Name\r\n";
   StatusLine(b.ctx);
-  EXPECT_EQ(b.con.Text(24, 11, 15), "Bad\u2190[2J\u2022Name\u266A\u25D9");
+  EXPECT_EQ(b.con.Text(24, 11, 14), "Bad\u2190[2J\u2022Name\u266A\u25D9");
   EXPECT_EQ(b.con.Text(1, 1, 4), "kept");
   EXPECT_EQ(b.con.screen.Bells(), 0);
   EXPECT_EQ(b.con.Text(25, 60, 9), "HOME=Help");

@@ -36,7 +36,10 @@ int32_t DayNumber(int32_t year, int32_t month, int32_t day) {
 
 int32_t DayNumberOf(const std::string& yymmdd) {
   auto part = [&](size_t at) { return at < yymmdd.size() ? IntOf(yymmdd.substr(at, 2)) : int16_t{0}; };
-  return DayNumber(part(0) + 1900, part(2), part(4));
+  // Two-digit years below 80 are this century's: an expiry in 2025 must not
+  // go back as one in 1925.
+  int32_t yy = part(0);
+  return DayNumber(yy + (yy >= 0 && yy < 80 ? 2000 : 1900), part(2), part(4));
 }
 
 void ReadUsersSys(DropContext& dc) {

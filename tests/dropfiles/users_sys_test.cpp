@@ -77,6 +77,8 @@ TEST(UsersSys, DayNumberCountsFrom1900) {
   EXPECT_EQ(DayNumber(1999, 12, 31), 36524);
   EXPECT_EQ(DayNumberOf("930615"), 34134);
   EXPECT_EQ(DayNumberOf("991231"), 36524);
+  EXPECT_EQ(DayNumberOf("250101"), DayNumber(2025, 1, 1));  // not 1925
+  EXPECT_EQ(DayNumberOf("800101"), DayNumber(1980, 1, 1));
   EXPECT_EQ(DayNumber(1993, 13, 15), DayNumber(1993, 1, 15));  // no month adds nothing
 }
 

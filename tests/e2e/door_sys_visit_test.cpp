@@ -195,3 +195,36 @@ TEST(DoorSysVisit, MissingDropFileShowsTheReportAndLogsLocation30) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Configuration, BadFilesEndInTheErrorReport) {
+  struct {
+    const char* content;  // nullptr: a directory; "missing": no file
+    const char* logged;
+  } cases[] = {{"", "ERROR #  62 "}, {"only\r\ntwo\r\n", "ERROR #  62 "}, {nullptr, "ERROR #  75 "},
+               {"missing", "ERROR #  53 "}};
+  for (const auto& c : cases) {
+    vt::TempDir dir;
+    vt::WriteQuoteFiles(dir.path(), {"q"});
+    std::string cfg = dir.File("door.cfg");
+    if (!c.content) {
+      dir.Write("door.cfg/x", "");
+    } else if (std::string(c.content) != "missing") {
+      dir.Write("door.cfg", c.content);
+    }
+    vt::PtyProgram door({.argv = {ORACLUM_BIN, cfg}, .cwd = dir.path()});
+    EXPECT_EQ(door.WaitExit(10), 0);
+    EXPECT_NE(vt::ReadFile(dir.File("LINTEX.ERR")).find(c.logged), std::string::npos) << c.logged;
+  }
+}
+
+TEST(Configuration, UnknownDropFileNameIsAConfigurationError) {
+  vt::TempDir dir;
+  dir.Write("door.cfg", "/tmp/CHAIN.TXT\r\nB\r\nJ\r\nD\r\n");
+  vt::PtyProgram door({.argv = {ORACLUM_BIN, dir.File("door.cfg")}, .cwd = dir.path()});
+  EXPECT_EQ(door.WaitExit(10), 0);
+  EXPECT_EQ(door.Output().find("Configuration error"), std::string::npos);  // local screen only
+}
+
+}  // namespace

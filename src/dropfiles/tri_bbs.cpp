@@ -7,6 +7,9 @@ namespace dropfiles {
 namespace {
 
 constexpr size_t kTriBbsLines = 18;
+// Hosts today add lines after the 18 of the format (an alias on line 19);
+// they are kept and go back as read.
+constexpr size_t kKeptLines = 64;
 
 }  // namespace
 
@@ -14,7 +17,7 @@ void ReadTriBbs(DropContext& dc) {
   auto& rec = dc.rec;
   rec.DropFileType = kTriBbs;
   // Not trimmed: "0 " on the rate line is a rate, not a local caller.
-  const auto& lines = ReadDropLines(dc, kTriBbsLocation, kTriBbsLines, false);
+  const auto& lines = ReadDropLines(dc, kTriBbsLocation, kKeptLines, false);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
   rec.UserRecNum = IntOf(L(1));
@@ -48,7 +51,7 @@ void ReadTriBbs(DropContext& dc) {
 
 std::vector<std::string> TriBbsLines(const CallerRecord& rec, const Carried& carried) {
   auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
-  return {
+  std::vector<std::string> out = {
       DigitsOf(rec.UserRecNum),
       rec.UserName,
       rec.Password,
@@ -68,6 +71,8 @@ std::vector<std::string> TriBbsLines(const CallerRecord& rec, const Carried& car
       L(17),
       rec.SysopName,
   };
+  for (size_t i = kTriBbsLines; i < carried.Lines.size(); ++i) out.push_back(carried.Lines[i]);
+  return out;
 }
 
 void WriteTriBbs(DropContext& dc) {

@@ -122,7 +122,7 @@ TEST(TriBbs, FaultsEndInTheErrorReport) {
   EXPECT_EQ(f.missingLocation, kTriBbsLocation);
 }
 
-TEST(TriBbs, RealSamplesComeBackAsTheirEighteenLines) {
+TEST(TriBbs, RealSamplesComeBackWithTheirExtraLineKept) {
   auto samples = linefiles::Samples("TRIBBS.SYS");
   ASSERT_EQ(samples.size(), 3u);
   for (const auto& path : samples) {
@@ -138,7 +138,7 @@ TEST(TriBbs, RealSamplesComeBackAsTheirEighteenLines) {
     WriteTriBbs(f.dc);
     auto expected = linefiles::LinesOf(original);
     ASSERT_EQ(expected.size(), 19u);
-    expected.resize(18);  // the alias of line 19 is not part of the format
+    // Line 19 (an alias) is not part of the format; it goes back as read.
     expected[6] = "33";
     EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << path;
   }

@@ -3,14 +3,13 @@
 
 namespace {
 
-TEST(TriBbsVisit, CallerIsServedAndEighteenLinesGoBack) {
+TEST(TriBbsVisit, CallerIsServedAndEveryLineGoesBack) {
   std::string original = visit::Sample("TRIBBS.SYS/synchronet-remote-telnet-node3.TRIBBS.SYS");
   visit::DropVisit v("TRIBBS.SYS", original);
   v.Run();
   auto lines = v.DropLines();
   auto expected = linefiles::LinesOf(original);
-  expected.resize(18);
-  ASSERT_EQ(lines.size(), 18u);
+  ASSERT_EQ(lines.size(), 19u);
   EXPECT_TRUE(visit::MinutesLeft(lines[6], 51)) << lines[6];
   expected[6] = lines[6];
   EXPECT_TRUE(linefiles::SameLines(lines, expected));

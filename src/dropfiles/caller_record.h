@@ -60,6 +60,7 @@ enum DropFileKind : int16_t {
   kUserInfo = 8,
   kGtUser = 9,
   kTriBbs = 10,
+  kDoor32Sys = 11,
 };
 
 }  // namespace dropfiles

@@ -5,6 +5,7 @@
 
 #include "dos/run_error.h"
 #include "dropfiles/call_info.h"
+#include "dropfiles/door32_sys.h"
 #include "dropfiles/door_sys.h"
 #include "dropfiles/dor_info.h"
 #include "dropfiles/gt_user.h"
@@ -38,6 +39,8 @@ constexpr std::array kFormats = {
                    nullptr},
     DropFileFormat{"TRIBBS.SYS", false, dropfiles::kTriBbs, dropfiles::ReadTriBbs,
                    dropfiles::WriteTriBbs},
+    DropFileFormat{"DOOR32.SYS", false, dropfiles::kDoor32Sys, dropfiles::ReadDoor32Sys,
+                   dropfiles::WriteDoor32Sys},
 };
 
 bool EndsWith(const std::string& s, const char* tail) {

@@ -2,6 +2,7 @@
 
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
+#include "dropfiles/door32_sys.h"
 #include "dropfiles/text_lines.h"
 #include "framework/banner_screen.h"
 #include "framework/com.h"
@@ -32,7 +33,7 @@ void ReplaceTokens(std::string& upper, std::string& asWritten, const EnvLookup& 
   ctx.Console.Write(
       "\r\nConfiguration error!  You must specify the path to one of the following:\r\n"
       "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
-      "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS or TRIBBS.SYS\r\n");
+      "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS\r\n");
   Delay(ctx, 3);
   ctx.Console.Flush();
   throw ProgramEnd{0};
@@ -60,6 +61,8 @@ void ReadConfigurationAndDropFile(DoorContext& ctx, const std::string& configPat
   dropfiles::DropContext dc = MakeDropContext(ctx);
   try {
     Trapped(ctx, TrapModule::kGetSys, [&] { format->Read(dc); });
+    // A DOOR32.SYS may name the caller's socket for the line's opening.
+    ctx.Door32Handle = dropfiles::Door32HandleOf(ctx.Carried);
   } catch (const dropfiles::DropFileEnd& end) {
     // The reader found the caller gone or its file unusable: end quietly, or
     // with its notice, and write nothing back.

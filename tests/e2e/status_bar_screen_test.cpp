@@ -13,7 +13,7 @@ namespace {
 TEST(StatusBarScreen, StaysIntactWhileALongQuoteScrolls) {
   vt::TempDir dir;
   std::string quote;
-  for (int part = 1; part <= 40; ++part) quote += "Part " + std::to_string(part) + " of a long quote|";
+  for (int part = 1; part <= 40; ++part) quote += "Piece " + std::to_string(part) + " of a long quote|";
   quote += "  - Somebody";
   vt::WriteQuoteFiles(dir.path(), {quote});
   vt::PtyProgram door({.argv = {ORACLUM_BIN, "LOCAL"}, .cwd = dir.path()});
@@ -23,8 +23,8 @@ TEST(StatusBarScreen, StaysIntactWhileALongQuoteScrolls) {
   // row 22, its start has gone.
   EXPECT_NE(door.Row(22).find("By Brindlewick Software"), std::string::npos) << door.Screen();
   EXPECT_EQ(door.Row(21), "   - Somebody");
-  EXPECT_EQ(door.Row(1), "   Part 22 of a long quote");
-  EXPECT_FALSE(door.WaitForText("Part 1 of a long quote", 0.1));
+  EXPECT_EQ(door.Row(1), "   Piece 22 of a long quote");
+  EXPECT_FALSE(door.WaitForText("Piece 1 of a long quote", 0.1));
 
   std::string row24 = door.Text(24, 1, 80), row25 = door.Text(25, 1, 80);
   const std::regex bar24(

@@ -58,25 +58,30 @@ struct BarCase {
   std::string row24, row25;
 };
 
-const std::string kRow24 =
-    Placed({{1, "7 (LOCAL) SysOp"}, {29, "Quote Of The Dayv1.0"}, {71, " 15"}, {75, "13:50"}});
-const std::string kRow25 = Placed({{1, "G"},
-                                   {3, "(030924)"},
-                                   {15, "Sec(0)=110"},
-                                   {27, "Times On= 5   Up:Dn=3:12"},
-                                   {60, "HOME=Help"},
-                                   {71, " 55"},
-                                   {75, "14:05"}});
+// Row 24: node and name from column 1, the door name, TimeUsed, the logon
+// time (with the sysop's flag before it when given).
+std::string Row24(const std::string& left, int doorCol = 29, int usedCol = 71,
+                  const std::string& used = " 15", const std::string& flag = "") {
+  std::vector<std::pair<int, std::string>> pieces = {{1, left}, {usedCol, used}, {75, "13:50"}};
+  if (doorCol <= 80) pieces.push_back({doorCol, "Quote Of The Dayv1.0"});
+  if (!flag.empty()) pieces.push_back({74, flag});
+  return Placed(pieces);
+}
 
-std::string Row25WithTimesOn(const std::string& timesOn) {
-  return Placed({{1, "G"},
+// Row 25, with what follows "Times On=" and TimeRemaining from its column.
+std::string Row25(const std::string& timesOn = " 5 ", int remainingCol = 71,
+                  const std::string& remaining = " 55", const char* ansi = "G") {
+  return Placed({{1, ansi},
                  {3, "(030924)"},
                  {15, "Sec(0)=110"},
                  {27, "Times On=" + timesOn + "  Up:Dn=3:12"},
                  {60, "HOME=Help"},
-                 {71, " 55"},
+                 {remainingCol, remaining},
                  {75, "14:05"}});
 }
+
+const std::string kRow24 = Row24("7 (LOCAL) SysOp");
+const std::string kRow25 = Row25();
 
 void Remote(Bar& b, const char* baud, int corrected) {
   auto& r = b.ctx.CallerRecord;
@@ -87,6 +92,8 @@ void Remote(Bar& b, const char* baud, int corrected) {
   r.DropFileType = dropfiles::kDoorSys;
 }
 
+void SetTimesOn(Bar& b, int n) { b.ctx.CallerRecord.TimesOn = static_cast<int16_t>(n); }
+
 const BarCase kCases[] = {
     {"node 7 is followed by a space", [](Bar&) {}, kRow24, kRow25},
     {"node 12, error-corrected remote line",
@@ -94,80 +101,52 @@ const BarCase kCases[] = {
        Remote(b, "28800", 1);
        b.ctx.CallerRecord.UserName = "Jane Caller";
      },
-     Placed({{1, "12(28800E) Jane Caller"}, {29, "Quote Of The Dayv1.0"}, {71, " 15"}, {75, "13:50"}}),
+     Row24("12(28800E) Jane Caller"), kRow25},
+    {"the E only for a remote line", [](Bar& b) { b.ctx.CallerRecord.ErrorCorrected = 1; }, kRow24,
      kRow25},
-    {"the E only for a remote line",
-     [](Bar& b) { b.ctx.CallerRecord.ErrorCorrected = 1; }, kRow24, kRow25},
     {"a name ending just before the centre keeps the door name centred",
      [](Bar& b) { b.ctx.CallerRecord.UserName = "Eighteen Char Name"; },  // ends at 28
-     Placed({{1, "7 (LOCAL) Eighteen Char Name"}, {29, "Quote Of The Dayv1.0"}, {71, " 15"}, {75, "13:50"}}),
-     kRow25},
+     Row24("7 (LOCAL) Eighteen Char Name"), kRow25},
     {"a longer name pushes the door name two columns after it",
      [](Bar& b) {
        Remote(b, "2400", 0);
        b.ctx.CallerRecord.UserName = "Bartholomew Fitzgerald-Smythe";  // ends at 38
      },
-     Placed({{1, "12(2400) Bartholomew Fitzgerald-Smythe"},
-             {41, "Quote Of The Dayv1.0"},
-             {71, " 15"},
-             {75, "13:50"}}),
-     kRow25},
+     Row24("12(2400) Bartholomew Fitzgerald-Smythe", 41), kRow25},
+    {"a name of hundreds of characters is cut at column 80",
+     [](Bar& b) { b.ctx.CallerRecord.UserName = std::string(300, 'n'); },
+     Row24("7 (LOCAL) " + std::string(70, 'n'), 81), kRow25},
     {"TimeUsed 999 ends at column 73",
      [](Bar& b) { b.ctx.CallerRecord.LogonMinute = 14 * 60 + 5 - 999; },
-     Placed({{1, "7 (LOCAL) SysOp"}, {29, "Quote Of The Dayv1.0"}, {71, "999"}, {75, "13:50"}}), kRow25},
+     Row24("7 (LOCAL) SysOp", 29, 71, "999"), kRow25},
     {"TimeUsed 1000 starts at column 70",
      [](Bar& b) { b.ctx.CallerRecord.LogonMinute = 14 * 60 + 5 - 1000; },
-     Placed({{1, "7 (LOCAL) SysOp"}, {29, "Quote Of The Dayv1.0"}, {70, "1000"}, {75, "13:50"}}), kRow25},
-    {"TimesOn 42", [](Bar& b) { b.ctx.CallerRecord.TimesOn = 42; }, kRow24, Row25WithTimesOn("42")},
-    {"TimesOn 123", [](Bar& b) { b.ctx.CallerRecord.TimesOn = 123; }, kRow24, Row25WithTimesOn("123")},
-    {"TimesOn 1234", [](Bar& b) { b.ctx.CallerRecord.TimesOn = 1234; }, kRow24, Row25WithTimesOn("1,234")},
-    {"TimesOn 12345", [](Bar& b) { b.ctx.CallerRecord.TimesOn = 12345; }, kRow24,
-     Row25WithTimesOn("12,345")},
-    {"TimesOn -3", [](Bar& b) { b.ctx.CallerRecord.TimesOn = -3; }, kRow24, Row25WithTimesOn("-3 ")},
+     Row24("7 (LOCAL) SysOp", 29, 70, "1000"), kRow25},
+    {"TimesOn 42", [](Bar& b) { SetTimesOn(b, 42); }, kRow24, Row25("42")},
+    {"TimesOn 123", [](Bar& b) { SetTimesOn(b, 123); }, kRow24, Row25("123")},
+    {"TimesOn 1234", [](Bar& b) { SetTimesOn(b, 1234); }, kRow24, Row25("1,234")},
+    {"TimesOn 12345", [](Bar& b) { SetTimesOn(b, 12345); }, kRow24, Row25("12,345")},
+    {"TimesOn -3", [](Bar& b) { SetTimesOn(b, -3); }, kRow24, Row25("-3 ")},
     {"TimeRemaining 1000 starts at column 70",
-     [](Bar& b) { b.ctx.CallerRecord.TimeLeft = 1005; }, kRow24,
-     Placed({{1, "G"},
-             {3, "(030924)"},
-             {15, "Sec(0)=110"},
-             {27, "Times On= 5   Up:Dn=3:12"},
-             {60, "HOME=Help"},
-             {70, "1000"},
-             {75, "14:05"}})},
+     [](Bar& b) { b.ctx.CallerRecord.TimeLeft = 1005; }, kRow24, Row25(" 5 ", 70, "1000")},
     // "%12345" from column 70; the clock, drawn after it, covers the last digit.
     {"a five-digit TimeRemaining overflows its picture",
-     [](Bar& b) { b.ctx.CallerRecord.TimeLeft = 12350; }, kRow24,
-     Placed({{1, "G"},
-             {3, "(030924)"},
-             {15, "Sec(0)=110"},
-             {27, "Times On= 5   Up:Dn=3:12"},
-             {60, "HOME=Help"},
-             {70, "%1234"},
-             {75, "14:05"}})},
-    {"no ANSI shows A",
-     [](Bar& b) { b.ctx.CallerRecord.AnsiMode = 0; }, kRow24,
-     Placed({{1, "A"},
-             {3, "(030924)"},
-             {15, "Sec(0)=110"},
-             {27, "Times On= 5   Up:Dn=3:12"},
-             {60, "HOME=Help"},
-             {71, " 55"},
-             {75, "14:05"}})},
+     [](Bar& b) { b.ctx.CallerRecord.TimeLeft = 12350; }, kRow24, Row25(" 5 ", 70, "%1234")},
+    {"no ANSI shows A", [](Bar& b) { b.ctx.CallerRecord.AnsiMode = 0; }, kRow24,
+     Row25(" 5 ", 71, " 55", "A")},
     {"the sysop's next flag for PCBoard files",
      [](Bar& b) {
        Remote(b, "9600", 0);
        b.ctx.CallerRecord.DropFileType = dropfiles::kPcboardSys;
        b.ctx.CallerRecord.SysopNextFlag = "N";
      },
-     Placed({{1, "12(9600) SysOp"}, {29, "Quote Of The Dayv1.0"}, {71, " 15"}, {74, "N13:50"}}), kRow25},
+     Row24("12(9600) SysOp", 29, 71, " 15", "N"), kRow25},
     {"no flag for other drop files",
      [](Bar& b) {
        Remote(b, "9600", 0);
        b.ctx.CallerRecord.SysopNextFlag = "N";
      },
-     Placed({{1, "12(9600) SysOp"}, {29, "Quote Of The Dayv1.0"}, {71, " 15"}, {75, "13:50"}}), kRow25},
-    {"a name of hundreds of characters is cut at column 80",
-     [](Bar& b) { b.ctx.CallerRecord.UserName = std::string(300, 'n'); },
-     Placed({{1, "7 (LOCAL) " + std::string(70, 'n')}, {71, " 15"}, {75, "13:50"}}), kRow25},
+     Row24("12(9600) SysOp"), kRow25},
 };
 
 TEST(StatusBar, LaysOutEveryItemAtItsColumn) {

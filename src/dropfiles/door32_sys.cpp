@@ -1,0 +1,95 @@
+#include "dropfiles/door32_sys.h"
+
+#include <climits>
+#include <cmath>
+
+#include "dropfiles/conversions.h"
+#include "dropfiles/drop_lines.h"
+
+namespace dropfiles {
+namespace {
+
+constexpr size_t kDoor32Lines = 11;
+constexpr size_t kTimeLine = 9;
+// Lines a host adds after the 11 go back as read.
+constexpr size_t kKeptLines = 64;
+
+// Line 1: 0 local, 1 serial, 2 telnet.
+constexpr int16_t kLocalComm = 0;
+
+// Emulation: 0 ASCII, 1 ANSI, 2 to 4 (AVATAR, RIP, the bigger ANSI sets)
+// all understand ANSI; some hosts write the word instead.
+bool AnsiEmulation(const std::string& line) {
+  std::string word = UpperCase(Trimmed(line));
+  if (word == "ANSI") return true;
+  if (word == "ASCII") return false;
+  int16_t n = IntOf(word);
+  return n >= 1 && n <= 4;
+}
+
+// A handle that is not a descriptor number names no descriptor: a host
+// elsewhere writes its own kind of handle there, and the line is then chosen
+// as if the file named none.
+std::string HandleText(const std::string& line) {
+  std::string t = Trimmed(line);
+  double n = NumberOf(t);
+  if (t.empty() || n < 0 || n > INT_MAX || n != std::floor(n)) return "-1";
+  return DigitsOf(static_cast<int64_t>(n));
+}
+
+}  // namespace
+
+void ReadDoor32Sys(DropContext& dc) {
+  auto& rec = dc.rec;
+  rec.DropFileType = kDoor32Sys;
+  // Not trimmed, so every line but the time goes back byte for byte.
+  const auto& lines = ReadDropLines(dc, kDoor32SysLocation, kKeptLines, false);
+  auto L = [&](size_t i) { return Trimmed(Slot(lines, i)); };
+
+  int16_t commType = IntOf(L(1));
+  dc.carried.Texts[kDoor32HandleKey] = HandleText(L(2));
+  if (commType == kLocalComm) {
+    rec.ComPort = 0;
+    rec.ComPortName = "COM0";
+    rec.BaudRate = "LOCAL";
+  } else {
+    // Serial or telnet: a remote caller. A port of 1 lets the line be the
+    // one the sysop or host names, else standard input and output (what a
+    // telnet handle of -1 means).
+    rec.ComPort = 1;
+    rec.ComPortName = "COM1";
+    rec.BaudRate = L(3);
+  }
+  rec.DteRate = rec.BaudRate;
+  rec.UserRecNum = IntOf(L(5));
+  rec.UserName = L(6);
+  rec.Alias = L(7);
+  rec.SecLevel = LongOf(L(8));
+  rec.TimeLeft = IntOf(L(9));
+  rec.GraphicsMode = L(10);
+  rec.AnsiMode = rec.ColorMode = AnsiEmulation(L(10)) ? -1 : 0;
+  rec.NodeNum = IntOf(L(11));
+
+  rec.LocalDisplay = -1;
+  SetLogonTimeNow(rec, dc.clock);
+  rec.TimesOn = 1;
+  rec.LastDate = TodayDate(dc.clock);
+}
+
+std::vector<std::string> Door32SysLines(const CallerRecord& rec, const Carried& carried) {
+  std::vector<std::string> out = carried.Lines;
+  if (out.size() < kDoor32Lines) out.resize(kDoor32Lines);
+  out[kTimeLine - 1] = DigitsOf(rec.TimeRemaining);
+  return out;
+}
+
+void WriteDoor32Sys(DropContext& dc) {
+  WriteTextLines(dc.openPath, Door32SysLines(dc.rec, dc.carried), dc.carried.LineEnd);
+}
+
+int Door32HandleOf(const Carried& carried) {
+  auto it = carried.Texts.find(kDoor32HandleKey);
+  return it == carried.Texts.end() ? -1 : static_cast<int>(LongOf(it->second));
+}
+
+}  // namespace dropfiles

@@ -1,0 +1,157 @@
+#include "dropfiles/door32_sys.h"
+
+#include <gtest/gtest.h>
+
+#include "dos/run_error.h"
+#include "dropfiles/line_files.h"
+#include "fakes/drop_fixture.h"
+
+namespace dropfiles {
+namespace {
+
+using linefiles::FileLines;
+using linefiles::SameLines;
+
+std::vector<std::string> Door32(const std::string& comm = "2", const std::string& handle = "7",
+                                const std::string& emulation = "1") {
+  return {comm, handle, "38400", "Host  BBS 1.0", "42", "Dana Whitfield", "NightOwl", "50", "51",
+          emulation, "3"};
+}
+
+struct Read {
+  fakes::DropFixture f;
+  explicit Read(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+    f.Use("door32.sys", fakes::CrLfLines(lines, end));
+    f.clock.now = {2024, 11, 5, 22, 13, 41, 0};
+    ReadDoor32Sys(f.dc);
+  }
+};
+
+TEST(Door32Sys, ReadsTheCallerAndTheLineAndWritesBackOnlyTheTime) {
+  auto lines = Door32();
+  lines[3] = " Host  BBS 1.0 ";  // blanks around a line go back as they were
+  Read r(lines, "\n");
+  const auto& rec = r.f.rec;
+  EXPECT_EQ(rec.DropFileType, kDoor32Sys);
+  EXPECT_EQ(rec.ComPort, 1);
+  EXPECT_EQ(rec.BaudRate, "38400");
+  EXPECT_EQ(rec.DteRate, "38400");
+  EXPECT_EQ(Door32HandleOf(r.f.carried), 7);
+  EXPECT_EQ(rec.UserRecNum, 42);
+  EXPECT_EQ(rec.UserName, "Dana Whitfield");
+  EXPECT_EQ(rec.Alias, "NightOwl");
+  EXPECT_EQ(rec.SecLevel, 50);
+  EXPECT_EQ(rec.TimeLeft, 51);
+  EXPECT_EQ(rec.AnsiMode, -1);
+  EXPECT_EQ(rec.ColorMode, -1);
+  EXPECT_EQ(rec.NodeNum, 3);
+  EXPECT_EQ(rec.LocalDisplay, -1);
+  EXPECT_EQ(rec.LogonTime, "22:13");
+  EXPECT_EQ(rec.TimesOn, 1);
+  EXPECT_EQ(rec.LastDate, "11-05-24");
+
+  r.f.rec.TimeRemaining = 40;
+  WriteDoor32Sys(r.f.dc);
+  lines[8] = "40";
+  EXPECT_EQ(vt::ReadFile(r.f.openPath), fakes::CrLfLines(lines, "\n"));
+}
+
+TEST(Door32Sys, CommTypeAndEmulation) {
+  struct {
+    const char* comm;
+    const char* emulation;
+    const char* baud;
+    int port;
+    int ansi;
+  } cases[] = {{"0", "1", "LOCAL", 0, -1},  {"1", "0", "38400", 1, 0},  {"2", "2", "38400", 1, -1},
+               {"2", "4", "38400", 1, -1},  {"2", "5", "38400", 1, 0},  {"2", "ansi", "38400", 1, -1},
+               {"2", "ASCII", "38400", 1, 0}, {" 2 ", " 1 ", "38400", 1, -1}};
+  for (const auto& c : cases) {
+    Read r(Door32(c.comm, "-1", c.emulation));
+    EXPECT_EQ(r.f.rec.BaudRate, c.baud) << c.comm << "/" << c.emulation;
+    EXPECT_EQ(r.f.rec.ComPort, c.port) << c.comm << "/" << c.emulation;
+    EXPECT_EQ(r.f.rec.AnsiMode, c.ansi) << c.comm << "/" << c.emulation;
+    EXPECT_EQ(r.f.rec.ColorMode, c.ansi) << c.comm << "/" << c.emulation;
+  }
+}
+
+TEST(Door32Sys, HandleThatNamesNoDescriptorIsNone) {
+  for (const char* handle : {"-1", "", "abc", "1.5", "99999999999", "-7"}) {
+    Read r(Door32("2", handle));
+    EXPECT_EQ(Door32HandleOf(r.f.carried), -1) << '"' << handle << '"';
+    EXPECT_EQ(r.f.rec.ComPort, 1) << handle;  // the caller is on standard input and output
+  }
+  EXPECT_EQ(Door32HandleOf(Carried{}), -1);  // another format named none
+}
+
+TEST(Door32Sys, MissingLinesReadAsEmptyAndTheWriterStillWritesEleven) {
+  Read r({"2", "-1", "19200", "Host"});
+  EXPECT_EQ(r.f.rec.BaudRate, "19200");
+  EXPECT_EQ(r.f.rec.UserName, "");
+  EXPECT_EQ(r.f.rec.TimeLeft, 0);
+  EXPECT_EQ(r.f.rec.AnsiMode, 0);
+  r.f.rec.TimeRemaining = 0;
+  EXPECT_TRUE(SameLines(Door32SysLines(r.f.rec, r.f.carried),
+                        {"2", "-1", "19200", "Host", "", "", "", "", "0", "", ""}));
+
+  Read empty({});
+  EXPECT_EQ(empty.f.rec.BaudRate, "LOCAL");  // comm type 0
+}
+
+TEST(Door32Sys, LinesAfterTheEleventhGoBackAsRead) {
+  auto lines = Door32();
+  lines.push_back("extra");
+  Read r(lines);
+  r.f.rec.TimeRemaining = 12;
+  auto out = Door32SysLines(r.f.rec, r.f.carried);
+  ASSERT_EQ(out.size(), 12u);
+  EXPECT_EQ(out[8], "12");
+  EXPECT_EQ(out[11], "extra");
+}
+
+TEST(Door32Sys, FaultsEndInTheErrorReport) {
+  for (size_t line : {1, 5, 9, 11}) {
+    auto l = Door32();
+    l[line - 1] = "40000";
+    fakes::DropFixture f;
+    f.Use("DOOR32.SYS", fakes::CrLfLines(l));
+    try {
+      ReadDoor32Sys(f.dc);
+      ADD_FAILURE() << "line " << line;
+    } catch (const dos::RunError& e) {
+      EXPECT_EQ(e.ErrNum, dos::kOverflow) << "line " << line;
+    }
+  }
+  fakes::DropFixture f;
+  f.openPath = f.dir.File("DOOR32.SYS");
+  EXPECT_THROW(ReadDoor32Sys(f.dc), dos::RunError);
+  EXPECT_EQ(f.missingLocation, kDoor32SysLocation);
+}
+
+TEST(Door32Sys, RealSamplesComeBackWithOnlyTheTimeChanged) {
+  auto samples = linefiles::Samples("DOOR32.SYS");
+  ASSERT_EQ(samples.size(), 6u);
+  for (const auto& path : samples) {
+    std::string name = path.filename().string();
+    fakes::DropFixture f;
+    std::string original = vt::ReadFile(path);
+    f.Use(name, original);
+    ReadDoor32Sys(f.dc);
+    bool local = name.find("local") != std::string::npos;
+    EXPECT_EQ(f.rec.BaudRate, local ? "LOCAL" : name.starts_with("enigma") ? "115200" : "38400") << name;
+    EXPECT_EQ(f.rec.ComPort, local ? 0 : 1) << name;
+    EXPECT_EQ(f.rec.AnsiMode, local ? 0 : -1) << name;  // the local sysop's emulation is 0
+    EXPECT_FALSE(f.rec.UserName.empty()) << name;
+    EXPECT_GT(f.rec.TimeLeft, 0) << name;
+    f.rec.TimeRemaining = 33;
+    WriteDoor32Sys(f.dc);
+    auto expected = linefiles::LinesOf(original);
+    ASSERT_EQ(expected.size(), 11u) << name;
+    expected[8] = "33";
+    std::string end = original.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    EXPECT_EQ(vt::ReadFile(f.openPath), fakes::CrLfLines(expected, end)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace dropfiles

@@ -2,10 +2,17 @@
 
 #include <time.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 
 namespace dos {
+
+std::string HourMinute(const LocalTime& t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour % 100, t.minute % 100);
+  return buf;
+}
 namespace {
 
 class PosixClock : public Clock {

@@ -3,6 +3,7 @@
 // pinned one for tests.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace dos {
 
@@ -11,6 +12,9 @@ struct LocalTime {
   int hour = 0, minute = 0, second = 0;
   double secondsSinceMidnight = 0;  // with fractions
 };
+
+// "HH:MM" of a time of day.
+std::string HourMinute(const LocalTime& t);
 
 class Clock {
  public:

@@ -1,8 +1,5 @@
 #include "dropfiles/door32_sys.h"
 
-#include <climits>
-#include <cmath>
-
 #include "dropfiles/conversions.h"
 #include "dropfiles/drop_lines.h"
 
@@ -27,14 +24,13 @@ bool AnsiEmulation(const std::string& line) {
   return n >= 1 && n <= 4;
 }
 
-// A handle that is not a descriptor number names no descriptor: a host
-// elsewhere writes its own kind of handle there, and the line is then chosen
-// as if the file named none.
+// Only digits name a descriptor: a host elsewhere writes its own kind of
+// handle there (or -1 for none), and the line is then chosen as if the file
+// named none.
 std::string HandleText(const std::string& line) {
   std::string t = Trimmed(line);
-  double n = NumberOf(t);
-  if (t.empty() || n < 0 || n > INT_MAX || n != std::floor(n)) return "-1";
-  return DigitsOf(static_cast<int64_t>(n));
+  if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return "-1";
+  return DigitsOf(LongOf(t));
 }
 
 }  // namespace

@@ -116,12 +116,7 @@ int16_t LogonMinuteOf(const std::string& t) {
   return RoundToInt(std::nearbyint(NumberOf(t.substr(0, 2)) * 60) + NumberOf(last));
 }
 
-std::string CurrentHourMinute(dos::Clock& clock) {
-  dos::LocalTime t = clock.Now();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour % 100, t.minute % 100);
-  return buf;
-}
+std::string CurrentHourMinute(dos::Clock& clock) { return dos::HourMinute(clock.Now()); }
 
 void ReadDropFile(DropContext& dc, const std::string& path, int location) {
   // The file probe, without its 79-character limit: BBS paths on Linux run long.

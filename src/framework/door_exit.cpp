@@ -57,6 +57,9 @@ void DoorExit(DoorContext& ctx, const std::string& Farewell_) {
       ctx.Console.Write("\r\nReturning you to DOS\r\n");
     } else {
       if (dropfiles::UpperCase(Farewell_) == "Y") Farewell(ctx);
+      // From here on the end is under way: a hang-up or signal must not
+      // start it again.
+      ctx.HandlingCarrierLoss = true;
       if (!WriteBack(ctx)) {
         ShowErrorBanner(ctx, "Error writing System File!!");
         Delay(ctx, 4);

@@ -12,16 +12,6 @@
 #include "framework/status_line.h"
 
 namespace framework {
-namespace {
-
-std::string HourMinute(const dos::LocalTime& t) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour % 100, t.minute % 100);
-  return buf;
-}
-
-}  // namespace
-
 void LocalSetup(DoorContext& ctx) {
   auto& rec = ctx.CallerRecord;
   dos::LocalTime t = ctx.Clock.Now();
@@ -33,7 +23,7 @@ void LocalSetup(DoorContext& ctx) {
   rec.LocalMode = 1;
   rec.NodeNum = 1;
   rec.LocalDisplay = -1;
-  rec.LogonTime = HourMinute(t);
+  rec.LogonTime = dos::HourMinute(t);
   rec.LogonMinute = static_cast<int16_t>(dropfiles::IntOf(rec.LogonTime.substr(0, 2)) * 60 +
                                          dropfiles::IntOf(rec.LogonTime.substr(3, 2)));
   char date[16];

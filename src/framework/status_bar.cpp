@@ -13,12 +13,6 @@ constexpr int kBarTop = 24;
 constexpr int kBarBottom = 25;
 constexpr int kLastTextRow = 23;
 
-std::string HourMinute(const dos::LocalTime& t) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour % 100, t.minute % 100);
-  return buf;
-}
-
 // Four digits from column 70 above 999, else three ending at column 73.
 BarItem Minutes(int row, int minutes) {
   if (minutes > 999) return {row, 70, NumericPicture("####", minutes)};
@@ -71,7 +65,7 @@ std::vector<BarItem> StatusBarItems(const dropfiles::CallerRecord& rec, const do
                    "  Up:Dn=" + DigitsOf(rec.Uploads) + ":" + DigitsOf(rec.Downloads)});
   items.push_back({kBarBottom, 60, "HOME=Help"});
   items.push_back(Minutes(kBarBottom, rec.TimeRemaining));
-  items.push_back({kBarBottom, 75, HourMinute(now)});
+  items.push_back({kBarBottom, 75, dos::HourMinute(now)});
   return items;
 }
 

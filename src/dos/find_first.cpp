@@ -124,8 +124,8 @@ int Search(const char* wanted, int attributes) {
 
 }  // namespace
 
-void FindFirst(const std::string& Spec, int Attributes, int& Result) {
-  NameBuffer wanted(Spec);
+void FindFirst(const std::string& FileSpec, int Attributes, int& Result) {
+  NameBuffer wanted(FileSpec);
   Result = wanted.Empty() ? kNoFile : Search(wanted.Text(), Attributes);
 }
 

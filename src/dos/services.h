@@ -15,7 +15,7 @@ int FileExists(const std::string& Name);
 // DOS-style wild cards (* and ?). Result = 0 when an entry was found, else
 // 2 (file not found), 3 (path not found), 18 (no more files) or 5 (access
 // denied). The entry found is kept for FileSize.
-void FindFirst(const std::string& Spec, int Attributes, int& Result);
+void FindFirst(const std::string& FileSpec, int Attributes, int& Result);
 
 // Size of the entry of the last successful FindFirst (0 before any).
 void FileSize(int32_t& Size);

@@ -2,6 +2,7 @@
 
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
+#include "dropfiles/drop_lines.h"
 #include "dropfiles/text_lines.h"
 
 namespace dropfiles {
@@ -12,25 +13,17 @@ constexpr size_t kDoorSysLines = 52;
 int16_t YesFlag(const std::string& line) { return line == "Y" ? -1 : 0; }
 std::string YesText(int16_t flag) { return flag == -1 ? "Y" : "N"; }
 
-// A carried number goes back as the number read, left-trimmed.
-std::string IntLine(const std::string& line) { return DigitsOf(IntOf(line)); }
-std::string LongLine(const std::string& line) { return DigitsOf(LongOf(line)); }
-
 }  // namespace
 
 void ReadDoorSys(DropContext& dc) {
   auto& rec = dc.rec;
   rec.DropFileType = kDoorSys;
-  ReadDropFile(dc, dc.openPath, kDoorSysLocation);
-  TextLines file = ReadTextLines(dc.openPath, kDoorSysLines);
-  dc.carried.Lines = file.Lines;
-  dc.carried.LineEnd = file.LineEnd;
-  auto L = [&](size_t i) -> const std::string& { return Slot(file.Lines, i); };
+  const auto& lines = ReadDropLines(dc, kDoorSysLocation, kDoorSysLines);
+  auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
   rec.ComPortName = UpperCase(L(1)) == "LOCAL" ? "COM0:" : L(1);
   rec.BaudRate = L(2);
-  if (rec.ComPortName.size() < 3) throw dos::RunError(dos::kIllegalFunctionCall, kDoorSysLocation);
-  rec.ComPort = IntOf(rec.ComPortName.substr(3));
+  rec.ComPort = PortNumberOf(rec.ComPortName, kDoorSysLocation);
   if (rec.ComPort < 1 || rec.ComPort > 15) {
     rec.ComPort = 0;
     rec.LocalMode = 1;
@@ -71,15 +64,11 @@ void ReadDoorSys(DropContext& dc) {
   rec.ErrorCorrected = L(38) == "Y" ? 1 : 0;
   IntOf(L(41));
   IntOf(L(42));
-  rec.LogonTime = L(44);
-  if (!rec.LogonTime.empty()) rec.LogonMinute = LogonMinuteOf(rec.LogonTime);
+  if (!L(44).empty()) SetLogonTime(rec, L(44));
   for (size_t i : {46, 47, 48, 49, 52}) LongOf(L(i));
   rec.Comment = L(50);
   IntOf(L(51));
-  if (rec.LogonTime.empty()) {
-    rec.LogonTime = CurrentHourMinute(dc.clock);
-    rec.LogonMinute = LogonMinuteOf(rec.LogonTime);
-  }
+  if (rec.LogonTime.empty()) SetLogonTimeNow(rec, dc.clock);
 }
 
 std::vector<std::string> DoorSysLines(const CallerRecord& rec, const Carried& carried) {

@@ -14,8 +14,8 @@ constexpr size_t kKeptLines = 64;
 // Line 1: 0 local, 1 serial, 2 telnet.
 constexpr int16_t kLocalComm = 0;
 
-// Emulation: 0 ASCII, 1 ANSI, 2 to 4 (AVATAR, RIP, the bigger ANSI sets)
-// all understand ANSI; some hosts write the word instead.
+// Emulation: 0 ASCII, 1 ANSI, 2 Avatar, 3 RIP, 4 the fullest graphics: from
+// 1 up the terminal understands ANSI. Some hosts write the word instead.
 bool AnsiEmulation(const std::string& line) {
   std::string word = UpperCase(Trimmed(line));
   if (word == "ANSI") return true;

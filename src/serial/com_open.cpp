@@ -1,3 +1,4 @@
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include "serial/line_factory.h"
@@ -27,7 +28,13 @@ OpenResult OpenInherited(int fd) {
   std::string name = "Descriptor " + std::to_string(fd);
   if (fstat(fd, &st) != 0) return Failed(name + " is not open");
   if (!S_ISSOCK(st.st_mode)) return Failed(name + " is not a socket");
-  return Opened(std::make_unique<SocketLine>(fd, true));
+  // A network socket carries raw telnet; a local one is a host's own
+  // connection, already decoded like standard input and output.
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  bool network = getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0 &&
+                 (addr.ss_family == AF_INET || addr.ss_family == AF_INET6);
+  return Opened(std::make_unique<SocketLine>(fd, network));
 }
 
 }  // namespace

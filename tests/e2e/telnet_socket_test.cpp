@@ -17,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "drop_visit.h"
@@ -220,11 +221,20 @@ void OnTheLine(const Way& way, const std::function<void(Door&, Caller&, const Bo
   Board board(way.handle);
   Caller caller;
   if (way.at >= 0) {
-    int sv[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv), 0);
-    Door door(board, way.words, way.env, sv[1], way.at);
-    ::close(sv[1]);
-    caller.fd = sv[0];
+    // A telnet connection the host accepted and hands over.
+    Listener host;
+    ASSERT_EQ(::listen(host.fd, 1), 0);
+    int hostSide = -1;
+    caller.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(host.port));
+    ASSERT_EQ(::connect(caller.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    hostSide = ::accept4(host.fd, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(hostSide, 0);
+    Door door(board, way.words, way.env, hostSide, way.at);
+    ::close(hostSide);
     talk(door, caller, board);
     return;
   }

@@ -1,3 +1,4 @@
+#include <netinet/in.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -109,16 +110,35 @@ TEST(ComOpen, InheritedDescriptorMustBeAnOpenSocket) {
   EXPECT_EQ(r.error, "Descriptor 987 is not open");
 }
 
-TEST(ComOpen, InheritedSocketSpeaksTelnet) {
-  Fds s;
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &s.a), 0);
+TEST(ComOpen, InheritedLocalSocketIsRawAndTcpSocketSpeaksTelnet) {
+  Fds local;
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &local.a), 0);
   LineChoice c;
   c.kind = LineChoice::kSocket;
-  c.fd = s.a;
+  c.fd = local.a;
   auto r = serial::ComOpen(c, 3);
   ASSERT_TRUE(r.opened) << r.error;
   ASSERT_TRUE(r.line->Send("\xFF"));
-  EXPECT_EQ(linetest::ReadBytes(s.b, 2), "\xFF\xFF");
+  EXPECT_EQ(linetest::ReadBytes(local.b, 1), "\xFF");
+
+  // A connection accepted on 127.0.0.1, as a telnet host hands it over.
+  Fds listener, tcp;
+  listener.a = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener.a, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(listener.a, reinterpret_cast<sockaddr*>(&addr), &len);
+  ASSERT_EQ(listen(listener.a, 1), 0);
+  tcp.b = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(connect(tcp.b, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  tcp.a = accept(listener.a, nullptr, nullptr);
+  c.fd = tcp.a;
+  r = serial::ComOpen(c, 3);
+  ASSERT_TRUE(r.opened) << r.error;
+  ASSERT_TRUE(r.line->Send("\xFF"));
+  EXPECT_EQ(linetest::ReadBytes(tcp.b, 2), "\xFF\xFF");
 }
 
 }  // namespace

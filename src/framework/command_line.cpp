@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cctype>
 
 #include "dropfiles/conversions.h"
@@ -13,21 +15,26 @@ bool IsIrqSwitch(const std::string& w) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env) {
-  CommandLine cl;
+std::vector<std::string> CommandWords(const std::vector<std::string>& args) {
+  // A BBS may hand the whole line over as one argument; a single argument
+  // that names an existing file is a path with blanks in it, and stays whole.
+  if (args.size() != 1 || ::access(args[0].c_str(), F_OK) == 0) return args;
   std::vector<std::string> words;
-  for (const auto& a : args) {
-    // A BBS may hand the whole line over as one argument.
-    std::string w;
-    for (char c : a + " ") {
-      if (c == ' ' || c == '\t') {
-        if (!w.empty()) words.push_back(w);
-        w.clear();
-      } else {
-        w += c;
-      }
+  std::string w;
+  for (char c : args[0] + " ") {
+    if (c == ' ' || c == '\t') {
+      if (!w.empty()) words.push_back(w);
+      w.clear();
+    } else {
+      w += c;
     }
   }
+  return words;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env) {
+  CommandLine cl;
+  std::vector<std::string> words = CommandWords(args);
   if (!words.empty()) cl.ConfigPath = words.front();
   bool irqFromEnv = false, irqSwitch = false;
   for (size_t i = 0; i < words.size(); ++i) {

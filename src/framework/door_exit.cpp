@@ -6,6 +6,7 @@
 #include "framework/banner_screen.h"
 #include "framework/com.h"
 #include "framework/door_print.h"
+#include "framework/door_start.h"
 #include "framework/error_trap.h"
 #include "framework/write_back.h"
 
@@ -44,7 +45,7 @@ void Farewell(DoorContext& ctx) {
 }  // namespace
 
 bool HasWord(const std::vector<std::string>& args, const std::string& word) {
-  for (const auto& a : args) {
+  for (const auto& a : CommandWords(args)) {
     if (dropfiles::UpperCase(dropfiles::Trimmed(a)) == word) return true;
   }
   return false;

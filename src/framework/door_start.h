@@ -14,6 +14,9 @@ struct CommandLine {
   bool Fossil = false;
   int IrqNumber = 0;
 };
+// The command line's words: the arguments, or the one argument split at its
+// blanks when a BBS passed the whole line as one.
+std::vector<std::string> CommandWords(const std::vector<std::string>& args);
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env);
 
 // Fills the caller record without a drop file, for the sysop at the console.

@@ -187,3 +187,22 @@ TEST(OpenLine, FossilWithoutAPortIsNotInitialised) {
 
 }  // namespace
 }  // namespace framework
+
+#include "support/temp_dir.h"
+
+namespace framework {
+namespace {
+
+TEST(CommandLine, AnExistingPathWithBlanksStaysWholeAndAWholeLineIsSplit) {
+  vt::TempDir dir;
+  std::string path = dir.Write("my door.cfg", "");
+  auto none = [](const std::string&) { return std::string(); };
+  EXPECT_EQ(ParseCommandLine({path}, none).ConfigPath, path);
+  CommandLine whole = ParseCommandLine({"door.cfg LOCAL /FD"}, none);
+  EXPECT_EQ(whole.ConfigPath, "door.cfg");
+  EXPECT_TRUE(whole.Local);
+  EXPECT_TRUE(HasWord({"door.cfg local"}, "LOCAL"));
+}
+
+}  // namespace
+}  // namespace framework

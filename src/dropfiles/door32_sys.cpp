@@ -9,7 +9,7 @@ namespace {
 constexpr size_t kDoor32Lines = 11;
 constexpr size_t kTimeLine = 9;
 // Lines a host adds after the 11 go back as read.
-constexpr size_t kKeptLines = 64;
+constexpr size_t kKeptLines = 1000;
 
 // Line 1: 0 local, 1 serial, 2 telnet.
 constexpr int16_t kLocalComm = 0;
@@ -20,8 +20,8 @@ bool AnsiEmulation(const std::string& line) {
   std::string word = UpperCase(Trimmed(line));
   if (word == "ANSI") return true;
   if (word == "ASCII") return false;
-  int16_t n = IntOf(word);
-  return n >= 1 && n <= 4;
+  double n = NumberOf(word);  // any other number, however large, is plain text
+  return n >= 1 && n <= 4 && n == static_cast<int>(n);
 }
 
 // Only digits name a descriptor: a host elsewhere writes its own kind of

@@ -1,5 +1,7 @@
 #include "dropfiles/drop_lines.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "dos/run_error.h"
@@ -45,6 +47,14 @@ std::string TodayDate(dos::Clock& clock) {
 int16_t MinuteOfDay(dos::Clock& clock) {
   dos::LocalTime t = clock.Now();
   return static_cast<int16_t>(t.hour * 60 + t.minute);
+}
+
+std::string SiblingPath(const std::string& dir, const std::string& upperName) {
+  std::string upper = dir + upperName;
+  std::string lower = dir + LowerCase(upperName);
+  struct stat st {};
+  if (::stat(upper.c_str(), &st) != 0 && ::stat(lower.c_str(), &st) == 0) return lower;
+  return upper;
 }
 
 }  // namespace dropfiles

@@ -30,6 +30,11 @@ void SetLogonTimeNow(CallerRecord& rec, dos::Clock& clock);
 // The HH:MM at the start of a "HH:MM ..." line.
 std::string LeadingHourMinute(const std::string& line);
 
+// The file `upperName` in `dir` (which ends in its separator): file names are
+// case-sensitive here, and hosts that write lower-case names write all their
+// files that way, so the lower-case name serves when only it exists.
+std::string SiblingPath(const std::string& dir, const std::string& upperName);
+
 // Today as MM-DD-YY.
 std::string TodayDate(dos::Clock& clock);
 // hour * 60 + minute of the clock.

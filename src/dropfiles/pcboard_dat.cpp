@@ -1,5 +1,7 @@
 #include "dropfiles/pcboard_dat.h"
 
+#include "dropfiles/drop_lines.h"
+
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
 #include "dropfiles/text_lines.h"
@@ -21,7 +23,7 @@ std::string WithoutTail(const std::string& path, size_t n) {
 std::string PcboardDatPath(const DropContext& dc) {
   std::string fromEnv = dc.env("PCBDAT");
   if (!fromEnv.empty()) return fromEnv;
-  if (dc.rec.DropFileType == kUsersSys) return WithoutTail(dc.openPath, 9) + "PCBOARD.DAT";
+  if (dc.rec.DropFileType == kUsersSys) return SiblingPath(WithoutTail(dc.openPath, 9), "PCBOARD.DAT");
   return WithoutTail(Trimmed(dc.openPath), 3) + "DAT";
 }
 

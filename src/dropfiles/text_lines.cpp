@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
@@ -54,6 +55,8 @@ void WriteAll(int fd, const std::string& bytes) {
 
 TextLines ReadTextLines(const std::string& path, size_t maxLines, bool trim) {
   std::string data = Slurp(path);
+  // DOS programs end a text file with Ctrl-Z; nothing after it is text.
+  if (size_t eof = data.find('\x1a'); eof != std::string::npos) data.resize(eof);
   TextLines out;
   bool endSeen = false;
   size_t i = 0;
@@ -77,7 +80,12 @@ const std::string& Slot(const std::vector<std::string>& lines, size_t i) {
   return (i >= 1 && i <= lines.size()) ? lines[i - 1] : kEmpty;
 }
 
-void ReplaceFile(const std::string& path, const std::string& bytes) {
+void ReplaceFile(const std::string& givenPath, const std::string& bytes) {
+  // A drop file reached through a link is replaced where it really is, so
+  // the BBS reads what the door wrote.
+  char* resolved = ::realpath(givenPath.c_str(), nullptr);
+  std::string path = resolved ? resolved : givenPath;
+  std::free(resolved);
   struct stat st {};
   bool existed = ::stat(path.c_str(), &st) == 0;
   std::string tmp = path + ".tmp" + std::to_string(::getpid());

@@ -9,7 +9,7 @@ namespace {
 constexpr size_t kTriBbsLines = 18;
 // Hosts today add lines after the 18 of the format (an alias on line 19);
 // they are kept and go back as read.
-constexpr size_t kKeptLines = 64;
+constexpr size_t kKeptLines = 1000;
 
 }  // namespace
 

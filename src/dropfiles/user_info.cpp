@@ -1,7 +1,5 @@
 #include "dropfiles/user_info.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "dropfiles/conversions.h"
@@ -13,11 +11,6 @@ namespace {
 
 constexpr size_t kUserInfoLines = 19;
 constexpr size_t kNameLength = 12;  // "USERINFO.DAT"
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 // Points dc.openPath at another file for as long as it lives.
 class OpenPathSwap {
@@ -38,11 +31,7 @@ class OpenPathSwap {
 
 std::string DoorSysBeside(const std::string& userInfoPath) {
   std::string dir = userInfoPath.substr(0, userInfoPath.size() - std::min(userInfoPath.size(), kNameLength));
-  std::string upper = dir + "DOOR.SYS";
-  // File names are case-sensitive here; hosts that write lower-case names
-  // write both files that way.
-  if (!Exists(upper) && Exists(dir + "door.sys")) return dir + "door.sys";
-  return upper;
+  return SiblingPath(dir, "DOOR.SYS");
 }
 
 void ReadUserInfoAfterDoorSys(DropContext& dc) {

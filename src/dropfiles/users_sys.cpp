@@ -1,5 +1,7 @@
 #include "dropfiles/users_sys.h"
 
+#include "dropfiles/drop_lines.h"
+
 #include <algorithm>
 
 #include "dropfiles/conversions.h"
@@ -19,7 +21,7 @@ constexpr int32_t kDaysBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 
 
 std::string NodeRecordPath(const std::string& usersSysPath) {
   size_t keep = usersSysPath.size() > kUsersSysNameLength ? usersSysPath.size() - kUsersSysNameLength : 0;
-  return usersSysPath.substr(0, keep) + "PCBOARD.SYS";
+  return SiblingPath(usersSysPath.substr(0, keep), "PCBOARD.SYS");
 }
 
 // The alias is there only when the file holds the whole longer record.
@@ -37,9 +39,10 @@ int32_t DayNumber(int32_t year, int32_t month, int32_t day) {
 int32_t DayNumberOf(const std::string& yymmdd) {
   auto part = [&](size_t at) { return at < yymmdd.size() ? IntOf(yymmdd.substr(at, 2)) : int16_t{0}; };
   // Two-digit years below 80 are this century's: an expiry in 2025 must not
-  // go back as one in 1925.
-  int32_t yy = part(0);
-  return DayNumber(yy + (yy >= 0 && yy < 80 ? 2000 : 1900), part(2), part(4));
+  // go back as one in 1925. A blank or zero date (no expiry) stays day 0.
+  int32_t yy = part(0), mm = part(2), dd = part(4);
+  bool realDate = mm >= 1 && mm <= 12 && dd >= 1;
+  return DayNumber(yy + (realDate && yy >= 0 && yy < 80 ? 2000 : 1900), mm, dd);
 }
 
 void ReadUsersSys(DropContext& dc) {

@@ -79,6 +79,7 @@ TEST(UsersSys, DayNumberCountsFrom1900) {
   EXPECT_EQ(DayNumberOf("991231"), 36524);
   EXPECT_EQ(DayNumberOf("250101"), DayNumber(2025, 1, 1));  // not 1925
   EXPECT_EQ(DayNumberOf("800101"), DayNumber(1980, 1, 1));
+  for (const char* none : {"", "      ", "000000"}) EXPECT_EQ(DayNumberOf(none), 0) << none;  // no expiry
   EXPECT_EQ(DayNumber(1993, 13, 15), DayNumber(1993, 1, 15));  // no month adds nothing
 }
 

@@ -25,6 +25,7 @@ void ModelConsole::GotoXY(int row, int col) {
 void ModelConsole::SetColor(int fore, int back) { model_.SetColor(fore, back); }
 
 void ModelConsole::Clear() {
+  CheckSize();
   model_.Clear();
   Flush();
 }

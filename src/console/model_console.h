@@ -28,6 +28,8 @@ class ModelConsole : public Console {
  protected:
   // The terminal bytes of everything done since the last call.
   virtual void Send(std::string_view /*bytes*/) {}
+  // Called before a clear, when a terminal may have changed its size.
+  virtual void CheckSize() {}
 
   ScreenModel model_;
 };

@@ -199,7 +199,19 @@ void ScreenModel::Glyph(unsigned char byte) {
   AdvanceAfterGlyph(true);
 }
 
+void ScreenModel::SetVisibleRows(int rows) {
+  rows = std::clamp(rows, 1, kRows);
+  if (rows == visibleRows_) return;
+  visibleRows_ = rows;
+  termPosKnown_ = false;
+  termTop_ = termBottom_ = 0;  // the region is sent again within the new size
+}
+
 void ScreenModel::EmitGlyph(unsigned char byte) {
+  if (row_ > visibleRows_) {
+    termPosKnown_ = false;
+    return;
+  }
   SyncAttribute();
   SyncPosition();
   if (encoding_ == Encoding::kUtf8) {
@@ -310,10 +322,11 @@ std::string ScreenModel::RestoreSequence() const {
 }
 
 void ScreenModel::SyncPosition() {
-  if (termPosKnown_ && termRow_ == row_ && termCol_ == col_) return;
-  Emit("\x1b[" + Number(row_) + ";" + Number(col_) + "H");
+  const int row = std::min(row_, visibleRows_);
+  if (termPosKnown_ && termRow_ == row && termCol_ == col_) return;
+  Emit("\x1b[" + Number(row) + ";" + Number(col_) + "H");
   termPosKnown_ = true;
-  termRow_ = row_;
+  termRow_ = row;
   termCol_ = col_;
 }
 
@@ -330,10 +343,11 @@ void ScreenModel::SyncAttribute() {
 }
 
 void ScreenModel::SyncRegion() {
-  if (termTop_ == top_ && termBottom_ == bottom_) return;
-  Emit("\x1b[" + Number(top_) + ";" + Number(bottom_) + "r");
-  termTop_ = top_;
-  termBottom_ = bottom_;
+  const int top = std::min(top_, visibleRows_), bottom = std::min(bottom_, visibleRows_);
+  if (termTop_ == top && termBottom_ == bottom) return;
+  Emit("\x1b[" + Number(top) + ";" + Number(bottom) + "r");
+  termTop_ = top;
+  termBottom_ = bottom;
   termPosKnown_ = false;  // setting the region homes the cursor
 }
 

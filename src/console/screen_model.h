@@ -40,6 +40,11 @@ class ScreenModel {
   // tracked position: the terminal as a program leaving it expects.
   std::string RestoreSequence() const;
 
+  // Rows the real terminal has (25 unless it is smaller): rows below them
+  // are kept in the model but never drawn, so a short terminal loses the
+  // bottom rows instead of having them painted over the ones above.
+  void SetVisibleRows(int rows);
+
   int Row() const { return row_; }
   int Col() const { return col_; }
   Attribute Attr() const { return attr_; }
@@ -73,6 +78,7 @@ class ScreenModel {
   int row_ = 1, col_ = 1;
   int savedRow_ = 1, savedCol_ = 1;
   int top_ = 1, bottom_ = 25;
+  int visibleRows_ = 25;
   Attribute attr_;
   bool cursorVisible_ = true;
 

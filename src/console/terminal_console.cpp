@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,7 +56,20 @@ TerminalConsole::TerminalConsole(int in, int out, int ownedFd, Encoding encoding
       out_(out),
       raw_(in),
       emergency_(out, in, raw_.Active() ? &raw_.Saved() : nullptr),
-      decoder_(encoding) {}
+      decoder_(encoding) {
+  CheckSize();
+}
+
+void TerminalConsole::CheckSize() {
+  winsize ws {};
+  if (ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0) return;
+  if (ws.ws_row < kRows && !askedForSize_) {
+    // The screen is 25 rows; terminals that can, grow to it when asked.
+    askedForSize_ = true;
+    Send("\x1b[8;25;80t");
+  }
+  model_.SetVisibleRows(ws.ws_row);
+}
 
 TerminalConsole::~TerminalConsole() {
   Flush();

@@ -24,6 +24,7 @@ class TerminalConsole final : public ModelConsole {
 
  private:
   void Send(std::string_view bytes) override;
+  void CheckSize() override;
   void Pump();
   bool FetchKey();
 
@@ -40,6 +41,7 @@ class TerminalConsole final : public ModelConsole {
   KeyDecoder decoder_;
   std::string ready_;  // a key taken by KeyWaiting for the next ReadKey
   bool dead_ = false;  // the terminal went away: output dropped from now on
+  bool askedForSize_ = false;
   // When the terminal last had nothing to read: a program that asks for keys
   // in a tight loop is answered from this for a moment, without a system call.
   std::chrono::steady_clock::time_point lastEmptyRead_{};

@@ -34,5 +34,11 @@ int main(int argc, char** argv) {
     con.Replace(console::OpenTerminal(0, 1));
     return true;
   };
-  return door::RunDoor(ctx);
+  try {
+    return door::RunDoor(ctx);
+  } catch (...) {
+    // Whatever it was, the terminals are restored on the way out and the
+    // BBS gets its caller back.
+    return 0;
+  }
 }

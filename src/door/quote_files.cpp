@@ -1,6 +1,7 @@
 #include "door/quote_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,8 +19,16 @@ namespace {
 
 class File {
  public:
-  explicit File(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+  // Only a regular file: a FIFO or a device in the quote files' place must
+  // not hang the door (opened without waiting, then checked).
+  explicit File(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     if (fd_ < 0) dos::ThrowFileError();
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      throw dos::RunError(dos::kPathFileAccessError);
+    }
   }
   ~File() { ::close(fd_); }
   File(const File&) = delete;

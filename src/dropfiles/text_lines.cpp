@@ -25,7 +25,10 @@ std::string Slurp(const std::string& path) {
   }
   std::string data;
   char buf[65536];
-  for (;;) {
+  // Drop and configuration files are small; a device that never ends is
+  // read no further than this.
+  constexpr size_t kMostRead = 4 << 20;
+  while (data.size() < kMostRead) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {

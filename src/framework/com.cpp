@@ -29,6 +29,13 @@ void ServeCarrierEvent(DoorContext& ctx) {
     // caller's data still go back as after a hang-up.
     if (ctx.CallerRecord.LocalMode == 0 && ctx.CarrierEventArmed) CarrierLost(ctx);
     ctx.HandlingCarrierLoss = true;
+    // Before a drop file was read there is nothing to write back: the
+    // start-up's own failure screens just end.
+    if (ctx.CallerRecord.DropFileType == dropfiles::kNoDropFile && !HasWord(ctx.Args, "LOCAL")) {
+      ComClose(ctx);
+      ctx.Console.Flush();
+      throw ProgramEnd{0};
+    }
     DoorExit(ctx, "N");
   }
   if (ctx.CarrierEventArmed && ctx.CarrierEventPending) CarrierLost(ctx);

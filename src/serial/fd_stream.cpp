@@ -154,13 +154,15 @@ long FdStream::WriteSome(std::string_view bytes) {
 bool FdStream::WaitWritable(std::chrono::steady_clock::time_point lastProgress) {
   using namespace std::chrono;
   for (;;) {
+    // A termination request must not wait behind a stuck caller, also when
+    // it arrived before the wait began.
+    if (dos::PendingSignal() != 0) return false;
     auto left = duration_cast<milliseconds>(stallLimit_ - (steady_clock::now() - lastProgress));
     if (left.count() <= 0) return false;
     pollfd p{writeFd_, POLLOUT, 0};
     int r = poll(&p, 1, static_cast<int>(left.count()));
     if (r < 0) {
-      // A termination request must not wait behind a stuck caller.
-      if (errno == EINTR && dos::PendingSignal() == 0) continue;
+      if (errno == EINTR) continue;
       return false;
     }
     if (r == 0) continue;  // the loop checks the limit

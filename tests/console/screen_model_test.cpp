@@ -292,3 +292,25 @@ TEST(ScreenModelTest, RestoreSequenceLeavesCursorAtTrackedPosition) {
 
 }  // namespace
 }  // namespace console
+
+namespace console {
+namespace {
+
+TEST(ScreenModelTest, ShortTerminalLosesTheBottomRowsInsteadOfOverpaintingThem) {
+  ScreenModel model(Encoding::kUtf8);
+  model.SetVisibleRows(24);
+  vt::Screen screen{24, kCols, [](std::string_view) {}};
+  model.SetViewport(1, 23);
+  model.PutText(24, 1, "top bar row");
+  model.PutText(25, 1, "bottom bar row");
+  model.GotoXY(23, 1);
+  model.Write("text\r\nscrolls");
+  model.Settle();
+  screen.Feed(model.TakeOutput());
+  EXPECT_EQ(screen.Row(24), "top bar row");
+  EXPECT_EQ(screen.Row(23), "scrolls");
+  EXPECT_EQ(screen.Row(22), "text");
+}
+
+}  // namespace
+}  // namespace console

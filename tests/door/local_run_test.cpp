@@ -128,3 +128,19 @@ TEST(LocalRun, TerminationSignalEndsTheRunCleanly) {
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+
+namespace {
+
+TEST(LocalRun, QuoteFileThatIsNoRegularFileIsAnErrorNotAHang) {
+  vt::TempDir dir;
+  vt::WriteQuoteFiles(dir.path(), {"x"});
+  std::remove(dir.File("QUOTE.DAT").c_str());
+  ASSERT_EQ(::mkfifo(dir.File("QUOTE.DAT").c_str(), 0644), 0);
+  vt::PtyProgram door(Local(dir));
+  ASSERT_TRUE(door.WaitForText("Path/File access error")) << door.Screen();
+  EXPECT_EQ(door.WaitExit(10), 0);
+}
+
+}  // namespace

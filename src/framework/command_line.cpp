@@ -36,20 +36,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
   CommandLine cl;
   std::vector<std::string> words = CommandWords(args);
   if (!words.empty()) cl.ConfigPath = words.front();
-  bool irqFromEnv = false, irqSwitch = false;
+  bool irqFromEnv = false, slashOrStar = false, numberTaken = false;
   for (size_t i = 0; i < words.size(); ++i) {
     std::string w = dropfiles::UpperCase(words[i]);
     if (w == "LOCAL") cl.Local = true;
     if (i == 0) continue;  // the configuration path, whatever it looks like
     if (w == "/FD") cl.Fossil = true;
-    if (w == "%IRQ%" || w == "/%IRQ%" || w == "*%IRQ%") irqFromEnv = true;
-    if (w == "*" || w == "/%IRQ%" || w == "*%IRQ%") irqSwitch = true;
-    if (!irqSwitch && IsIrqSwitch(w)) {
-      irqSwitch = true;
+    if (w[0] == '/' || w[0] == '*') slashOrStar = true;
+    if (w.find("%IRQ%") != std::string::npos) irqFromEnv = true;
+    if (!numberTaken && IsIrqSwitch(w)) {
+      numberTaken = true;
       cl.IrqNumber = dropfiles::IntOf(w.substr(1, 2));
     }
   }
-  if (irqSwitch && irqFromEnv) cl.IrqNumber = dropfiles::IntOf(env("IRQ"));
+  if (slashOrStar && irqFromEnv) cl.IrqNumber = dropfiles::IntOf(env("IRQ"));
   return cl;
 }
 

@@ -153,6 +153,8 @@ TEST(CommandLine, SwitchesCountOnlyAsWordsOfTheirOwn) {
       {{"/5door.cfg"}, false, false, 0},
       {{"door.cfg", "/4", "%IRQ%"}, false, false, 7},
       {{"door.cfg", "%IRQ%"}, false, false, 0},
+      {{"door.cfg", "/FD", "%IRQ%"}, false, true, 7},
+      {{"door.cfg", "*", "/9"}, false, false, 9},
   };
   for (const auto& c : cases) {
     CommandLine cl = ParseCommandLine(c.args, env);

@@ -40,7 +40,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
   for (size_t i = 0; i < words.size(); ++i) {
     std::string w = dropfiles::UpperCase(words[i]);
     if (w == "LOCAL") cl.Local = true;
-    if (i == 0) continue;  // the configuration path, whatever it looks like
+    if (i == 0 || w.empty()) continue;  // the first is the configuration path, whatever it looks like
     if (w == "/FD") cl.Fossil = true;
     if (w[0] == '/' || w[0] == '*') slashOrStar = true;
     if (w.find("%IRQ%") != std::string::npos) irqFromEnv = true;

@@ -155,6 +155,7 @@ TEST(CommandLine, SwitchesCountOnlyAsWordsOfTheirOwn) {
       {{"door.cfg", "%IRQ%"}, false, false, 0},
       {{"door.cfg", "/FD", "%IRQ%"}, false, true, 7},
       {{"door.cfg", "*", "/9"}, false, false, 9},
+      {{"door.cfg", "", "/FD"}, false, true, 0},
   };
   for (const auto& c : cases) {
     CommandLine cl = ParseCommandLine(c.args, env);

@@ -128,6 +128,20 @@ KeyParse MatchUtf8(std::string_view in) {
   return Complete(length, std::string(1, byte < 0 ? '?' : static_cast<char>(byte)));
 }
 
+// The scan codes of Alt with a letter or digit, 0 for any other byte.
+int AltScanCode(char c) {
+  static constexpr std::string_view kLetterRows = "qwertyuiop" "asdfghjkl" "zxcvbnm";
+  static constexpr int kLetterCodes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
+                                         33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
+  const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  if (const std::size_t at = kLetterRows.find(lower); at != std::string_view::npos && lower != '\0') {
+    return kLetterCodes[at];
+  }
+  if (c >= '1' && c <= '9') return 120 + (c - '1');
+  if (c == '0') return 129;
+  return 0;
+}
+
 }  // namespace
 
 KeyParse MatchKey(std::string_view input, Encoding encoding) {
@@ -137,6 +151,9 @@ KeyParse MatchKey(std::string_view input, Encoding encoding) {
     if (input.size() == 1) return Partial();
     if (input[1] == '[') return MatchCsi(input);
     if (input[1] == 'O') return MatchSs3(input);
+    // Terminals send Alt with a letter or digit as ESC and the key: on a PC
+    // keyboard that is an extended key of its own, not Esc.
+    if (const int alt = AltScanCode(input[1]); alt != 0) return Complete(2, Scan(alt));
     return Complete(1, "\x1b");  // Esc, then the next byte on its own
   }
   if (b == 0x7F) return Complete(1, "\b");  // PC keyboards send BS

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "dos/signals.h"
+
 namespace viewer {
 
 bool LineScanner::Refill() {
@@ -12,7 +14,9 @@ bool LineScanner::Refill() {
   next_ = end_ = 0;
   for (;;) {
     ssize_t n = ::read(fd_, buffer_.get(), kStreamBufferBytes);
-    if (n < 0 && errno == EINTR) continue;
+    // A termination request ends the scan as Esc would, also in a read
+    // that waits (a QUOTE.DAT on a pipe).
+    if (n < 0 && errno == EINTR && dos::PendingSignal() == 0) continue;
     if (n <= 0) {
       atEnd_ = true;
       return false;
@@ -38,7 +42,9 @@ bool IndexWriter::Flush() {
   size_t done = 0;
   while (!failed_ && done < used_) {
     ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-    if (n < 0 && errno == EINTR) continue;
+    // A termination request ends the scan as Esc would, also in a read
+    // that waits (a QUOTE.DAT on a pipe).
+    if (n < 0 && errno == EINTR && dos::PendingSignal() == 0) continue;
     if (n <= 0) {
       failed_ = true;
       break;

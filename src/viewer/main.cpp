@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "dos/clock.h"
 #include "dos/signals.h"
 #include "viewer/viewer_main.h"
@@ -12,6 +13,11 @@
 int main(int argc, char** argv) {
   dos::InstallTerminationHandlers();
   std::vector<std::string> args(argv, argv + argc);
+  // Options are shown as typed: in a UTF-8 locale they arrive as UTF-8, and
+  // the screen speaks CP437. The program's own path stays as it is.
+  if (console::LocaleEncoding() == console::Encoding::kUtf8) {
+    for (size_t i = 1; i < args.size(); ++i) args[i] = console::Cp437FromUtf8(args[i]);
+  }
   std::string failure;
   int code = 1;
   {

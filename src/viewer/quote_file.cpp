@@ -47,7 +47,9 @@ int OpenWithRetries(const std::function<int()>& tryOpen, const std::function<boo
 namespace {
 
 int OpenOnce(const std::string& path, bool forWriting) {
-  int flags = O_CLOEXEC | O_NOCTTY | (forWriting ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY);
+  // Only the new index is opened for writing: always a file of its own,
+  // never one reached through a link.
+  int flags = O_CLOEXEC | O_NOCTTY | (forWriting ? O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW : O_RDONLY);
   int fd;
   do {
     fd = ::open(path.c_str(), flags, 0666);

@@ -98,15 +98,19 @@ void ChooseQuoteNumber(Viewer& v) {
 }
 
 void ReadChosenQuote(Viewer& v) {
-  for (;;) {
+  // One rebuild per read: the index just written is right by construction,
+  // and an entry that still fails (offsets past what 32 bits hold) must not
+  // rebuild for ever.
+  for (bool rebuilt = false;;) {
     ChooseQuoteNumber(v);
     std::optional<int32_t> offset = ReadPointerEntry(v, v.state.QuoteNumber);
     QuoteFile data = OpenQuoteFile(v, v.state.DataPath, "rb");
     if (!data.IsOpen()) EndViewer(1);
-    if (offset && *offset > 0 && !PrecededByLf(data.Fd(), *offset)) {
+    if (!rebuilt && offset && *offset > 0 && !PrecededByLf(data.Fd(), *offset)) {
       CloseQuoteFile(v, data);
       RebuildPointerFile(v);
       v.state.EntryCount = CountPointerEntries(v);
+      rebuilt = true;
       continue;
     }
     // An entry past the end of the index shows an empty window.

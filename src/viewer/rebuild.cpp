@@ -24,7 +24,9 @@ constexpr char kEsc[] = "\x1b";
 class PendingIndex {
  public:
   explicit PendingIndex(const std::string& finalPath)
-      : finalPath_(finalPath), path_(finalPath + "." + std::to_string(::getpid()) + ".tmp") {}
+      : finalPath_(finalPath), path_(finalPath + "." + std::to_string(::getpid()) + ".tmp") {
+    ::unlink(path_.c_str());  // a stale file, or a link planted under the name
+  }
   ~PendingIndex() {
     if (!committed_) ::unlink(path_.c_str());
   }

@@ -64,7 +64,12 @@ TEST(KeyDecoderTest, TerminalKeysBecomeKeyText) {
       {"\x1b[2~", {Scan(82)}},
       {"\x1b[3~", {Scan(83)}},
       {"\x1bOM", {"\r"}},
-      {"\x1bx", {"\x1b", "x"}},
+      // Alt with a letter or digit is an extended key, never Esc.
+      {"\x1bx", {Scan(45)}},
+      {"\x1bQ", {Scan(16)}},
+      {"\x1b" "1", {Scan(120)}},
+      {"\x1b" "0", {Scan(129)}},
+      {"\x1b!", {"\x1b", "!"}},
       {"\x1b\x1b[A", {"\x1b", Scan(72)}},
       {"\x1b", {"\x1b"}},
       // Unknown sequences are swallowed whole.

@@ -73,11 +73,7 @@ void ReadCallInfo(DropContext& dc) {
   }
   rec.ComPortName = L(29);
   rec.ComPort = PortNumberOf(rec.ComPortName, kCallInfoLocation);
-  if (rec.ComPort < 1 || rec.ComPort > 15) {
-    rec.ComPort = 0;
-    rec.LocalMode = 1;
-    rec.BaudRate = "LOCAL";
-  }
+  LocalWhenNoPort(rec);
 
   // Lines 31 to 36 came later; a file without them keeps the defaults.
   rec.NodeNum = 1;

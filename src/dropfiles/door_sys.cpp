@@ -24,11 +24,7 @@ void ReadDoorSys(DropContext& dc) {
   rec.ComPortName = UpperCase(L(1)) == "LOCAL" ? "COM0:" : L(1);
   rec.BaudRate = L(2);
   rec.ComPort = PortNumberOf(rec.ComPortName, kDoorSysLocation);
-  if (rec.ComPort < 1 || rec.ComPort > 15) {
-    rec.ComPort = 0;
-    rec.LocalMode = 1;
-    rec.BaudRate = "LOCAL";
-  }
+  LocalWhenNoPort(rec);
   IntOf(L(3));  // carried; a number too large for its line is still an error
   rec.NodeNum = IntOf(L(4));
   rec.DteRate = L(5);

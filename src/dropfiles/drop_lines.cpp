@@ -49,6 +49,13 @@ int16_t MinuteOfDay(dos::Clock& clock) {
   return static_cast<int16_t>(t.hour * 60 + t.minute);
 }
 
+void LocalWhenNoPort(CallerRecord& rec) {
+  if (rec.ComPort >= 1 && rec.ComPort <= 15) return;
+  rec.ComPort = 0;
+  rec.LocalMode = 1;
+  rec.BaudRate = "LOCAL";
+}
+
 std::string SiblingPath(const std::string& dir, const std::string& upperName) {
   std::string upper = dir + upperName;
   std::string lower = dir + LowerCase(upperName);

@@ -19,6 +19,9 @@ const std::vector<std::string>& ReadDropLines(DropContext& dc, int location, siz
 // a name shorter than that is an Illegal Function Call at `location`.
 int16_t PortNumberOf(const std::string& comPortName, int location);
 
+// A port outside 1 to 15 is no port: the caller is local.
+void LocalWhenNoPort(CallerRecord& rec);
+
 // A carried number goes back as the number read, left-trimmed; reading it
 // first is what makes a number too large for its line an error.
 std::string IntLine(const std::string& line);

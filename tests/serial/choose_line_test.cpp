@@ -1,4 +1,3 @@
-#include <netinet/in.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -122,18 +121,9 @@ TEST(ComOpen, InheritedLocalSocketIsRawAndTcpSocketSpeaksTelnet) {
   EXPECT_EQ(linetest::ReadBytes(local.b, 1), "\xFF");
 
   // A connection accepted on 127.0.0.1, as a telnet host hands it over.
-  Fds listener, tcp;
-  listener.a = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener.a, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  getsockname(listener.a, reinterpret_cast<sockaddr*>(&addr), &len);
-  ASSERT_EQ(listen(listener.a, 1), 0);
-  tcp.b = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_EQ(connect(tcp.b, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  tcp.a = accept(listener.a, nullptr, nullptr);
+  Fds tcp;
+  linetest::TcpPair(tcp);
+  ASSERT_GE(tcp.a, 0);
   c.fd = tcp.a;
   r = serial::ComOpen(c, 3);
   ASSERT_TRUE(r.opened) << r.error;

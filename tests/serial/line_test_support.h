@@ -1,7 +1,10 @@
 #pragma once
 // Descriptors and patient reads for the line tests. The waits are guards
 // against a hang, never a measure of speed.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -80,6 +83,36 @@ inline bool BecomesLost(serial::Line& line) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
+}
+
+// A TCP socket bound to a free port on 127.0.0.1 (not yet listening).
+struct Listener {
+  Fds fds;
+  int port = 0;
+  Listener() {
+    fds.a = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fds.a, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return;
+    socklen_t len = sizeof addr;
+    getsockname(fds.a, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+  }
+};
+
+// Both ends of a TCP connection on 127.0.0.1: a is the accepted one, as a
+// host hands it over; b the caller's.
+inline void TcpPair(Fds& pair) {
+  Listener host;
+  listen(host.fds.a, 1);
+  pair.b = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(host.port));
+  if (connect(pair.b, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return;
+  pair.a = accept(host.fds.a, nullptr, nullptr);
 }
 
 }  // namespace linetest

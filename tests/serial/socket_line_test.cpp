@@ -42,21 +42,6 @@ TEST(SocketLine, CloseLeavesAnInheritedSocketOpen) {
   EXPECT_EQ(linetest::ReadBytes(s.b, 10), "still here");
 }
 
-struct Listener {
-  Fds fds;
-  int port = 0;
-  Listener() {
-    fds.a = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(bind(fds.a, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    getsockname(fds.a, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-  }
-};
-
 serial::LineChoice Tcp(int port) {
   serial::LineChoice c;
   c.kind = serial::LineChoice::kTcp;
@@ -65,7 +50,7 @@ serial::LineChoice Tcp(int port) {
 }
 
 TEST(SocketLine, TcpConnectSpeaksTelnetAndClosesItsOwnSocket) {
-  Listener host;
+  linetest::Listener host;
   ASSERT_EQ(listen(host.fds.a, 1), 0);
   auto r = serial::ComOpen(Tcp(host.port), 3);
   ASSERT_TRUE(r.opened) << r.error;
@@ -84,7 +69,7 @@ TEST(SocketLine, TcpConnectSpeaksTelnetAndClosesItsOwnSocket) {
 TEST(SocketLine, TcpPortNobodyListensOnFailsWithAReason) {
   int port;
   {
-    Listener unused;  // bound, never listening, then closed: nobody answers
+    linetest::Listener unused;  // bound, never listening, then closed: nobody answers
     port = unused.port;
   }
   auto r = serial::ComOpen(Tcp(port), 3);

@@ -25,7 +25,7 @@ TEST(LocalRun, ShowsHeaderQuoteFooterAndReturnsToDos) {
   vt::TempDir dir;
   vt::WriteQuoteFiles(dir.path(), {"Well begun is {half{ done.|  - Aristotle"});
   vt::PtyProgram door(Local(dir));
-  ASSERT_TRUE(door.WaitForText("By Brindlewick Software")) << door.Screen();
+  ASSERT_TRUE(door.WaitForText("By Brindlewick Software " + Rules(2))) << door.Screen();
   // Row 1 stays blank: the header follows one empty line.
   EXPECT_EQ(door.Row(2), Rules(2) + " Your Quote of the Day # 0 " + Rules(36) + " Ver. 1.9.2 " + Rules(2));
   EXPECT_EQ(door.At(2, 1).fg, 4);

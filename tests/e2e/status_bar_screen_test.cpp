@@ -17,11 +17,10 @@ TEST(StatusBarScreen, StaysIntactWhileALongQuoteScrolls) {
   quote += "  - Somebody";
   vt::WriteQuoteFiles(dir.path(), {quote});
   vt::PtyProgram door({.argv = {ORACLUM_BIN, "LOCAL"}, .cwd = dir.path()});
-  ASSERT_TRUE(door.WaitForText("By Brindlewick Software")) << door.Screen();
-
   // The text scrolled inside rows 1 to 23: the footer's line end left it on
-  // row 22, its start has gone.
-  EXPECT_NE(door.Row(22).find("By Brindlewick Software"), std::string::npos) << door.Screen();
+  // row 22, its start has gone. (Wait for the line end, not just the text.)
+  ASSERT_TRUE(door.WaitUntil([&] { return door.Row(22).find("By Brindlewick Software") != std::string::npos; }))
+      << door.Screen();
   EXPECT_EQ(door.Row(21), "   - Somebody");
   EXPECT_EQ(door.Row(1), "   Piece 22 of a long quote");
   EXPECT_FALSE(door.WaitForText("Piece 1 of a long quote", 0.1));

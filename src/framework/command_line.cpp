@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "dos/command_words.h"
 #include "dropfiles/conversions.h"
 #include "framework/door_start.h"
 
@@ -19,17 +20,7 @@ std::vector<std::string> CommandWords(const std::vector<std::string>& args) {
   // A BBS may hand the whole line over as one argument; a single argument
   // that names an existing file is a path with blanks in it, and stays whole.
   if (args.size() != 1 || ::access(args[0].c_str(), F_OK) == 0) return args;
-  std::vector<std::string> words;
-  std::string w;
-  for (char c : args[0] + " ") {
-    if (c == ' ' || c == '\t') {
-      if (!w.empty()) words.push_back(w);
-      w.clear();
-    } else {
-      w += c;
-    }
-  }
-  return words;
+  return dos::SplitWords(args[0]);
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dos/command_words.h"
 #include "serial/line_factory.h"
 
 namespace serial {
@@ -55,14 +56,8 @@ std::optional<LineChoice> LineWord(std::string word) {
 std::optional<LineChoice> FromCommandLine(const std::vector<std::string>& args) {
   for (const auto& arg : args) {
     // A BBS may hand the whole line over as one argument.
-    std::string word;
-    for (char c : arg + " ") {
-      if (c != ' ' && c != '\t') {
-        word += c;
-        continue;
-      }
+    for (const auto& word : dos::SplitWords(arg)) {
       if (auto choice = LineWord(word)) return choice;
-      word.clear();
     }
   }
   return std::nullopt;

@@ -1,0 +1,12 @@
+#pragma once
+// The blank-separated words of a command line, as DOS programs receive it
+// whole: BBS programs may still hand a door its line as one argument.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+std::vector<std::string> SplitWords(std::string_view line);
+
+}  // namespace dos

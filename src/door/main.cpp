@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/switchable_console.h"
 #include "door/door_main.h"
+#include "door/info_options.h"
 #include "dos/clock.h"
 #include "dos/signals.h"
 #include "framework/door_exit.h"
@@ -15,6 +16,12 @@
 int main(int argc, char** argv) {
   dos::InstallTerminationHandlers();
   std::vector<std::string> args(argv + 1, argv + argc);
+  // A bare run in a sysop's shell shows nothing anywhere (no console is
+  // named), so it gets the usage; with a console named, the door's own
+  // configuration banner shows there.
+  const char* consoleName = std::getenv("ORACLUM_CONSOLE");
+  bool inAShell = ::isatty(0) && ::isatty(1) && !(consoleName && *consoleName);
+  if (auto code = door::HandleInfoOptions(args, inAShell)) return *code;
   bool named = false;
   std::unique_ptr<console::Console> screen;
   if (framework::HasWord(args, "LOCAL")) {

@@ -15,15 +15,16 @@ namespace {
 std::string DoorSysText(const std::string& port) {
   std::string s;
   for (int i = 1; i <= 52; ++i) {
-    std::string l = "0";
-    if (i == 1) l = port;
+    const char* l = "0";
+    if (i == 1) l = port.c_str();
     if (i == 6) l = "N";
     if (i == 10) l = "Dana Whitfield";
     if (i == 19) l = "45";
     if (i == 20) l = "GR";
     if (i == 33) l = "X";
     if (i == 34) l = "Y";
-    s += l + "\r\n";
+    s += l;
+    s += "\r\n";
   }
   return s;
 }

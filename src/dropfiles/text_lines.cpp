@@ -129,16 +129,13 @@ int16_t LogonMinuteOf(const std::string& t) {
 
 std::string CurrentHourMinute(dos::Clock& clock) { return dos::HourMinute(clock.Now()); }
 
-void ReadDropFile(DropContext& dc, const std::string& path, int location) {
+void ReadDropFile(const std::string& path, int location) {
   // The file probe, without its 79-character limit: BBS paths on Linux run long.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   bool readable = fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
   if (fd >= 0) ::close(fd);
-  if (!readable) {
-    dc.dropFileMissing(location);
-    throw dos::RunError(dos::kFileNotFound, location);  // in case the report returned
-  }
+  if (!readable) throw DropFileMissing(location);
 }
 
 }  // namespace dropfiles

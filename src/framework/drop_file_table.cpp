@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "dos/run_error.h"
 #include "dropfiles/call_info.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/door_sys.h"
@@ -69,20 +68,21 @@ const DropFileFormat* FormatOfKind(int16_t kind) {
   return nullptr;
 }
 
-dropfiles::DropContext MakeDropContext(DoorContext& ctx) {
-  return dropfiles::DropContext{
-      ctx.CallerRecord, ctx.Carried, ctx.Clock, ctx.GetEnv, ctx.DropFileOpenPath, ctx.ConfigLines,
-      [&ctx](int location) {
-        auto& con = ctx.Console;
-        con.SetColor(7, 0);
-        con.Clear();
-        con.Beep();
-        con.SetColor(12, 0);
-        con.GotoXY(19, 20);
-        con.Write("Error reading System File!!");
-        DelayOrLocalKey(ctx, 4);
-        throw dos::RunError(dos::kFileNotFound, location);
-      }};
+dropfiles::DropContext MakeDropContext(DoorContext& ctx, const DropFileFormat& format) {
+  return dropfiles::DropContext{ctx.CallerRecord, ctx.Carried,         ctx.Clock,
+                                ctx.GetEnv,       ctx.ConfigLines,     ctx.DropFileOpenPath,
+                                static_cast<dropfiles::DropFileKind>(format.Kind)};
+}
+
+void ShowDropFileMissing(DoorContext& ctx) {
+  auto& con = ctx.Console;
+  con.SetColor(7, 0);
+  con.Clear();
+  con.Beep();
+  con.SetColor(12, 0);
+  con.GotoXY(19, 20);
+  con.Write("Error reading System File!!");
+  DelayOrLocalKey(ctx, 4);
 }
 
 }  // namespace framework

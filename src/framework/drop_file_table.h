@@ -22,6 +22,9 @@ struct DropFileFormat {
 const DropFileFormat* ChooseDropFile(const std::string& upperPath);
 const DropFileFormat* FormatOfKind(int16_t kind);
 
-dropfiles::DropContext MakeDropContext(DoorContext& ctx);
+dropfiles::DropContext MakeDropContext(DoorContext& ctx, const DropFileFormat& format);
+// "Error reading System File!!" on the local screen, for a drop file that is
+// not there; the error report follows.
+void ShowDropFileMissing(DoorContext& ctx);
 
 }  // namespace framework

@@ -58,9 +58,17 @@ void ReadConfigurationAndDropFile(DoorContext& ctx, const std::string& configPat
 
   const DropFileFormat* format = ChooseDropFile(rec.DropFilePath);
   if (!format) ConfigurationError(ctx);
-  dropfiles::DropContext dc = MakeDropContext(ctx);
+  rec.DropFileType = format->Kind;
+  dropfiles::DropContext dc = MakeDropContext(ctx, *format);
   try {
-    Trapped(ctx, TrapModule::kGetSys, [&] { format->Read(dc); });
+    Trapped(ctx, TrapModule::kGetSys, [&] {
+      try {
+        format->Read(dc);
+      } catch (const dropfiles::DropFileMissing&) {
+        ShowDropFileMissing(ctx);
+        throw;
+      }
+    });
     // A DOOR32.SYS may name the caller's socket for the line's opening.
     ctx.Door32Handle = dropfiles::Door32HandleOf(ctx.Carried);
   } catch (const dropfiles::DropFileEnd& end) {

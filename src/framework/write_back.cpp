@@ -9,7 +9,7 @@ bool WriteBack(DoorContext& ctx) {
   const DropFileFormat* format = FormatOfKind(ctx.CallerRecord.DropFileType);
   if (!format) return false;
   if (format->Write) {
-    dropfiles::DropContext dc = MakeDropContext(ctx);
+    dropfiles::DropContext dc = MakeDropContext(ctx, *format);
     Trapped(ctx, TrapModule::kPutSys, [&] { format->Write(dc); });
   }
   return true;

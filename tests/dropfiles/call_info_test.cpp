@@ -31,7 +31,6 @@ struct Read {
 TEST(CallInfo, ThirtyLinesAreReadAndWrittenBackAsThirtySix) {
   Read r(CallInfo30());
   const auto& rec = r.f.rec;
-  EXPECT_EQ(rec.DropFileType, kCallInfo);
   EXPECT_EQ(rec.BaudRate, "9600");
   EXPECT_EQ(rec.ComPort, 2);
   EXPECT_EQ(rec.LocalMode, 0);
@@ -144,8 +143,7 @@ TEST(CallInfo, FaultsEndInTheErrorReport) {
   }
   fakes::DropFixture f;
   f.openPath = f.dir.File("CALLINFO.BBS");
-  EXPECT_THROW(ReadCallInfo(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kCallInfoLocation);
+  EXPECT_EQ(fakes::MissingAt([&] { ReadCallInfo(f.dc); }), kCallInfoLocation);
 }
 
 TEST(CallInfo, RealSamplesComeBackWithOnlyTheTimesChanged) {

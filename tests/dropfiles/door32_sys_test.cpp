@@ -32,7 +32,6 @@ TEST(Door32Sys, ReadsTheCallerAndTheLineAndWritesBackOnlyTheTime) {
   lines[3] = " Host  BBS 1.0 ";  // blanks around a line go back as they were
   Read r(lines, "\n");
   const auto& rec = r.f.rec;
-  EXPECT_EQ(rec.DropFileType, kDoor32Sys);
   EXPECT_EQ(rec.ComPort, 1);
   EXPECT_EQ(rec.BaudRate, "38400");
   EXPECT_EQ(rec.DteRate, "38400");
@@ -125,8 +124,7 @@ TEST(Door32Sys, FaultsEndInTheErrorReport) {
   }
   fakes::DropFixture f;
   f.openPath = f.dir.File("DOOR32.SYS");
-  EXPECT_THROW(ReadDoor32Sys(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kDoor32SysLocation);
+  EXPECT_EQ(fakes::MissingAt([&] { ReadDoor32Sys(f.dc); }), kDoor32SysLocation);
 }
 
 TEST(Door32Sys, RealSamplesComeBackWithOnlyTheTimeChanged) {

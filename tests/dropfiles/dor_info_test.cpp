@@ -31,7 +31,6 @@ struct Read {
 TEST(DorInfo, ReadsTheCallerAndWritesTheLevelAndTimeWithTheirBlank) {
   Read r(DorInfo13());
   const auto& rec = r.f.rec;
-  EXPECT_EQ(rec.DropFileType, kDorInfo);
   EXPECT_EQ(rec.ComPort, 2);
   EXPECT_EQ(rec.LocalMode, 0);
   EXPECT_EQ(rec.BaudRate, "19200");
@@ -124,8 +123,7 @@ TEST(DorInfo, FaultsEndInTheErrorReport) {
   }
   fakes::DropFixture f;
   f.openPath = f.dir.File("DORINFO1.DEF");
-  EXPECT_THROW(ReadDorInfo(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kDorInfoLocation);
+  EXPECT_EQ(fakes::MissingAt([&] { ReadDorInfo(f.dc); }), kDorInfoLocation);
 }
 
 TEST(DorInfo, RealSamplesComeBackChangedOnlyWhereTheFormatSays) {

@@ -31,7 +31,6 @@ struct Read {
 TEST(SfDoors, ReadsTheCallerAndWritesEveryOtherLineAsRead) {
   Read r(SfDoors32());
   const auto& rec = r.f.rec;
-  EXPECT_EQ(rec.DropFileType, kSfDoors);
   EXPECT_EQ(rec.UserRecNum, 42);
   EXPECT_EQ(rec.FirstName, "Dana");
   EXPECT_EQ(rec.BaudRate, "38400");
@@ -131,8 +130,7 @@ TEST(SfDoors, FaultsEndInTheErrorReport) {
   }
   fakes::DropFixture f;
   f.openPath = f.dir.File("SFDOORS.DAT");
-  EXPECT_THROW(ReadSfDoors(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kSfDoorsLocation);
+  EXPECT_EQ(fakes::MissingAt([&] { ReadSfDoors(f.dc); }), kSfDoorsLocation);
 }
 
 TEST(SfDoors, RealSamplesComeBackWithOnlyTheTimeLeftChanged) {

@@ -34,7 +34,6 @@ struct Read {
 TEST(TriBbs, ReadsTheCallerAndTheSysopAndWritesThemBack) {
   Read r(TriBbs18());
   const auto& rec = r.f.rec;
-  EXPECT_EQ(rec.DropFileType, kTriBbs);
   EXPECT_EQ(rec.UserRecNum, 42);
   EXPECT_EQ(rec.UserName, "Dana Whitfield");
   EXPECT_EQ(rec.FirstName, "Dana");
@@ -118,8 +117,7 @@ TEST(TriBbs, FaultsEndInTheErrorReport) {
   }
   fakes::DropFixture f;
   f.openPath = f.dir.File("TRIBBS.SYS");
-  EXPECT_THROW(ReadTriBbs(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kTriBbsLocation);
+  EXPECT_EQ(fakes::MissingAt([&] { ReadTriBbs(f.dc); }), kTriBbsLocation);
 }
 
 TEST(TriBbs, RealSamplesComeBackWithTheirExtraLineKept) {

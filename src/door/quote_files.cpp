@@ -47,26 +47,26 @@ class File {
   int fd_;
 };
 
-void ReportMissing(framework::DoorContext& ctx, const std::string& name) {
-  ctx.Console.Write("@X04 ORACLUM Error! " + name + " file is missing.\r\n");
-  ctx.Console.Write("@X04 Please report this error to your Sysop.\r\n");
-  ctx.Console.Write("@WAIT@\r\n");
+void ReportMissing(framework::Door& door, const std::string& name) {
+  door.screen.Console.Write("@X04 ORACLUM Error! " + name + " file is missing.\r\n");
+  door.screen.Console.Write("@X04 Please report this error to your Sysop.\r\n");
+  door.screen.Console.Write("@WAIT@\r\n");
   framework::AppendLine("ORACLUM.ERR", " ORACLUM Error! " + name + " file is missing.");
-  ClosingPause(ctx, 10);
-  framework::DoorExit(ctx, "Y");
+  ClosingPause(door, 10);
+  framework::DoorExit(door, "Y");
 }
 
 }  // namespace
 
-void QuoteFilesPresent(framework::DoorContext& ctx) {
+void QuoteFilesPresent(framework::Door& door) {
   for (const char* name : {quotedb::kDataName, quotedb::kPointerName}) {
-    if (dos::FileExists(name) == 0) ReportMissing(ctx, name);
+    if (dos::FileExists(name) == 0) ReportMissing(door, name);
   }
 }
 
-int32_t PickQuoteIndex(framework::DoorContext& ctx, int32_t pointerFileSize) {
+int32_t PickQuoteIndex(dos::Random& random, int32_t pointerFileSize) {
   int64_t quoteCount = quotedb::EntriesInSize(static_cast<uint32_t>(pointerFileSize)) - 1;
-  double u = ctx.Random.Uniform();
+  double u = random.Uniform();
   return static_cast<int32_t>(std::floor(u * static_cast<double>(quoteCount)));
 }
 

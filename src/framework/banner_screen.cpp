@@ -4,8 +4,7 @@
 
 namespace framework {
 
-void DrawErrorScreen(DoorContext& ctx) {
-  auto& con = ctx.Console;
+void DrawErrorScreen(console::Console& con) {
   con.Beep();
   con.SetColor(7, 0);
   con.Clear();
@@ -21,9 +20,8 @@ void DrawErrorScreen(DoorContext& ctx) {
   dos::DrawBanner(putCell, "ERROR!", "#", 8, 20, attr);
 }
 
-void ShowErrorBanner(DoorContext& ctx, const std::string& message) {
-  auto& con = ctx.Console;
-  DrawErrorScreen(ctx);
+void ShowErrorBanner(console::Console& con, const std::string& message) {
+  DrawErrorScreen(con);
   con.SetColor(7, 0);
   con.GotoXY(20, 20);
   con.Write(message);

@@ -68,21 +68,20 @@ const DropFileFormat* FormatOfKind(int16_t kind) {
   return nullptr;
 }
 
-dropfiles::DropContext MakeDropContext(DoorContext& ctx, const DropFileFormat& format) {
-  return dropfiles::DropContext{ctx.CallerRecord, ctx.Carried,         ctx.Clock,
-                                ctx.GetEnv,       ctx.ConfigLines,     ctx.DropFileOpenPath,
-                                static_cast<dropfiles::DropFileKind>(format.Kind)};
+dropfiles::DropContext MakeDropContext(Session& session, dos::Clock& clock) {
+  return dropfiles::DropContext{session.Record,      session.Carried, clock, session.GetEnv,
+                                session.ConfigLines, session.DropFilePath,
+                                static_cast<dropfiles::DropFileKind>(session.DropFile->Kind)};
 }
 
-void ShowDropFileMissing(DoorContext& ctx) {
-  auto& con = ctx.Console;
+void ShowDropFileMissing(console::Console& con, dos::Clock& clock) {
   con.SetColor(7, 0);
   con.Clear();
   con.Beep();
   con.SetColor(12, 0);
   con.GotoXY(19, 20);
   con.Write("Error reading System File!!");
-  DelayOrLocalKey(ctx, 4);
+  DelayOrLocalKey(con, clock, 4);
 }
 
 }  // namespace framework

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "dropfiles/drop_context.h"
-#include "framework/door_context.h"
+#include "console/console.h"
+#include "dos/clock.h"
+#include "framework/session.h"
 
 namespace framework {
 
@@ -22,9 +24,10 @@ struct DropFileFormat {
 const DropFileFormat* ChooseDropFile(const std::string& upperPath);
 const DropFileFormat* FormatOfKind(int16_t kind);
 
-dropfiles::DropContext MakeDropContext(DoorContext& ctx, const DropFileFormat& format);
+// The reader's and writer's view of the session's drop file.
+dropfiles::DropContext MakeDropContext(Session& session, dos::Clock& clock);
 // "Error reading System File!!" on the local screen, for a drop file that is
 // not there; the error report follows.
-void ShowDropFileMissing(DoorContext& ctx);
+void ShowDropFileMissing(console::Console& con, dos::Clock& clock);
 
 }  // namespace framework

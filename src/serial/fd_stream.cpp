@@ -62,7 +62,7 @@ class SigpipeHeld {
 }  // namespace
 
 FdStream::FdStream(int inFd, int outFd, std::chrono::milliseconds stallLimit)
-    : inFd_(inFd), outFd_(outFd), writeFd_(outFd), stallLimit_(stallLimit) {
+    : inFd_(inFd), writeFd_(outFd), stallLimit_(stallLimit) {
   inSocket_ = IsSocket(inFd);
   outSocket_ = IsSocket(outFd);
   if (outSocket_) return;  // send() takes MSG_DONTWAIT per call

@@ -40,8 +40,7 @@ class FdStream {
   bool WaitWritable(std::chrono::steady_clock::time_point lastProgress);
 
   int inFd_;
-  int outFd_;
-  int writeFd_;           // outFd_ or a private non-blocking opening of it
+  int writeFd_;           // the output descriptor or a private non-blocking opening of it
   bool ownWriteFd_ = false;
   bool inSocket_ = false;
   bool outSocket_ = false;

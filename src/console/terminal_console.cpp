@@ -45,13 +45,9 @@ bool WaitWritable(int fd) {
 
 }  // namespace
 
-TerminalConsole::OwnedFd::~OwnedFd() {
-  if (fd >= 0) close(fd);
-}
-
 TerminalConsole::TerminalConsole(int in, int out, int ownedFd, Encoding encoding)
     : ModelConsole(encoding),
-      owned_{ownedFd},
+      owned_(ownedFd),
       in_(in),
       out_(out),
       raw_(in),

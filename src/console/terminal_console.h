@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/emergency_restore.h"
+#include "dos/fd.h"
 #include "console/key_decoder.h"
 #include "console/model_console.h"
 #include "console/raw_mode.h"
@@ -28,12 +29,7 @@ class TerminalConsole final : public ModelConsole {
   void Pump();
   bool FetchKey();
 
-  struct OwnedFd {
-    int fd;
-    ~OwnedFd();
-  };
-
-  OwnedFd owned_;
+  dos::Fd owned_;
   int in_;
   int out_;
   RawMode raw_;

@@ -1,6 +1,5 @@
 #pragma once
-// File probes, directory search, the tick-counted delay and the DOS version,
-// over POSIX.
+// File probes, directory search and the tick-counted delay, over POSIX.
 #include <cstdint>
 #include <string>
 
@@ -24,8 +23,6 @@ void FileSize(int32_t& Size);
 // of a call is partial. Sleeps; returns early when a termination signal is
 // pending.
 void Delay(Clock& clock, unsigned Seconds);
-
-void DosVersion(int& Major, int& Minor);
 
 constexpr double kTickSeconds = 65536.0 / 1193182.0;
 

@@ -50,9 +50,9 @@ TerminalConsole::TerminalConsole(int in, int out, int ownedFd, Encoding encoding
       owned_(ownedFd),
       in_(in),
       out_(out),
-      raw_(in),
-      emergency_(out, in, raw_.Active() ? &raw_.Saved() : nullptr),
+      emergency_(out),
       decoder_(encoding) {
+  if (in_ >= 0 && isatty(in_)) modes_.Take(in_, dos::MakeRawKeyboard);
   CheckSize();
 }
 

@@ -20,7 +20,6 @@ constexpr std::size_t kMaxSequence = 64;
 struct Slot {
   volatile sig_atomic_t armed = 0;
   int outFd = -1;
-  int outFlags = -1;
   // Two copies, so that a handler never reads one being rewritten.
   char sequence[2][kMaxSequence] = {};
   std::size_t length[2] = {0, 0};
@@ -42,7 +41,6 @@ void RestoreAll() {
       p += n;
       left -= static_cast<std::size_t>(n);
     }
-    if (s.outFlags >= 0) fcntl(s.outFd, F_SETFL, s.outFlags);
   }
 }
 
@@ -67,7 +65,6 @@ EmergencyRestore::EmergencyRestore(int outFd) {
   if (slot_ < 0) return;
   Slot& s = gSlots[slot_];
   s.outFd = outFd;
-  s.outFlags = fcntl(outFd, F_GETFL);
   s.length[0] = s.length[1] = 0;
   s.current = 0;
   s.armed = 1;

@@ -125,6 +125,7 @@ TEST_F(PtyTest, RestoresTheTerminalWhenTheProgramEndsWithoutUnwinding) {
     Console* leaked = OpenTerminal(slave_, slave_, Encoding::kUtf8).release();
     leaked->ShowCursor(false);
     leaked->Write("bye");
+    leaked->Flush();  // what reached the terminal is what is put back
     std::exit(0);
   }
   int status = 0;
@@ -142,6 +143,7 @@ TEST_F(PtyTest, SecondTerminationSignalRestoresTheTerminalAtOnce) {
     auto c = OpenTerminal(slave_, slave_, Encoding::kUtf8);
     c->SetViewport(1, 23);
     c->Write("\x1b[7;8Hx");
+    c->Flush();
     raise(SIGTERM);
     raise(SIGTERM);
     _exit(0);  // not reached

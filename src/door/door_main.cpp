@@ -26,8 +26,9 @@ void DoorMain(framework::Door& door, dos::Random& random) {
 
   int result = 0;
   int32_t size = 0;
-  dos::FindFirst(quotedb::kPointerName, 0, result);
-  dos::FileSize(size);
+  dos::SearchRecord found;
+  dos::FindFirst(quotedb::kPointerName, 0, result, found);
+  dos::FileSize(found, size);
   int32_t QuoteIndex = PickQuoteIndex(random, size);
   int32_t offset = ReadPointerEntry(quotedb::kPointerName, QuoteIndex);
   std::string QuoteText = ReadQuoteLine(quotedb::kDataName, offset);

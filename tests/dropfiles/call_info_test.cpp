@@ -5,6 +5,7 @@
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
 #include "dropfiles/line_files.h"
+#include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
 
 namespace dropfiles {
@@ -12,13 +13,7 @@ namespace {
 
 using linefiles::FileLines;
 using linefiles::SameLines;
-
-std::vector<std::string> CallInfo30() {
-  return {"Dana Whitfield", "3", "Springfield, OR", "50", "51", "COLOR", "HUNTER2", "42", "9",
-          "22:13", "21:47 11/05/24", "", " 0", "10", "0", "10240", "541-555-0147",
-          "06/15/93 19:05", "NOVICE", "Z", "10/30/24", "137", "24", "0", "12", "88", "8",
-          "REMOTE", "COM2", "03/14/75"};
-}
+using linesamples::CallInfo30;
 
 struct Read {
   fakes::DropFixture f;
@@ -120,30 +115,6 @@ TEST(CallInfo, LinesThirtyOneToThirtySix) {
   Read r(l);
   EXPECT_EQ(r.f.rec.NodeNum, 4);
   EXPECT_EQ(r.f.rec.ErrorCorrected, 0);
-}
-
-TEST(CallInfo, FaultsEndInTheErrorReport) {
-  struct {
-    size_t line;
-    const char* text;
-    int err;
-  } cases[] = {{29, "CO", 5}, {29, "", 5}, {5, "40000", 6}, {8, "40000", 6}, {9, "-40000", 6},
-               {22, "99999", 6}, {23, "99999", 6}, {4, "9999999999", 6}};
-  for (const auto& c : cases) {
-    fakes::DropFixture f;
-    auto l = CallInfo30();
-    l[c.line - 1] = c.text;
-    f.Use("CALLINFO.BBS", fakes::CrLfLines(l));
-    try {
-      ReadCallInfo(f.dc);
-      ADD_FAILURE() << "line " << c.line;
-    } catch (const dos::RunError& e) {
-      EXPECT_EQ(e.ErrNum, c.err) << "line " << c.line;
-    }
-  }
-  fakes::DropFixture f;
-  f.openPath = f.dir.File("CALLINFO.BBS");
-  EXPECT_EQ(fakes::MissingAt([&] { ReadCallInfo(f.dc); }), kCallInfoLocation);
 }
 
 TEST(CallInfo, RealSamplesComeBackWithOnlyTheTimesChanged) {

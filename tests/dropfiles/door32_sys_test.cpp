@@ -4,6 +4,7 @@
 
 #include "dos/run_error.h"
 #include "dropfiles/line_files.h"
+#include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
 
 namespace dropfiles {
@@ -11,12 +12,7 @@ namespace {
 
 using linefiles::FileLines;
 using linefiles::SameLines;
-
-std::vector<std::string> Door32(const std::string& comm = "2", const std::string& handle = "7",
-                                const std::string& emulation = "1") {
-  return {comm, handle, "38400", "Host  BBS 1.0", "42", "Dana Whitfield", "NightOwl", "50", "51",
-          emulation, "3"};
-}
+using linesamples::Door32;
 
 struct Read {
   fakes::DropFixture f;
@@ -107,24 +103,6 @@ TEST(Door32Sys, LinesAfterTheEleventhGoBackAsRead) {
   ASSERT_EQ(out.size(), 12u);
   EXPECT_EQ(out[8], "12");
   EXPECT_EQ(out[11], "extra");
-}
-
-TEST(Door32Sys, FaultsEndInTheErrorReport) {
-  for (size_t line : {1, 5, 9, 11}) {
-    auto l = Door32();
-    l[line - 1] = "40000";
-    fakes::DropFixture f;
-    f.Use("DOOR32.SYS", fakes::CrLfLines(l));
-    try {
-      ReadDoor32Sys(f.dc);
-      ADD_FAILURE() << "line " << line;
-    } catch (const dos::RunError& e) {
-      EXPECT_EQ(e.ErrNum, dos::kOverflow) << "line " << line;
-    }
-  }
-  fakes::DropFixture f;
-  f.openPath = f.dir.File("DOOR32.SYS");
-  EXPECT_EQ(fakes::MissingAt([&] { ReadDoor32Sys(f.dc); }), kDoor32SysLocation);
 }
 
 TEST(Door32Sys, RealSamplesComeBackWithOnlyTheTimeChanged) {

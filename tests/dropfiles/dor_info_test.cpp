@@ -5,6 +5,7 @@
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
 #include "dropfiles/line_files.h"
+#include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
 
 namespace dropfiles {
@@ -12,11 +13,7 @@ namespace {
 
 using linefiles::FileLines;
 using linefiles::SameLines;
-
-std::vector<std::string> DorInfo13() {
-  return {"  Vortex Lantern ", "Alma", "Quincey", "COM2", "19200 BAUD,N,8,1", "0", "Dana",
-          "Whitfield", "Springfield, OR", "1", "20", "51", "-1"};
-}
+using linesamples::DorInfo13;
 
 struct Read {
   fakes::DropFixture f;
@@ -101,29 +98,6 @@ TEST(DorInfo, RateLineAndTheLinesThatMayBeMissing) {
   EXPECT_EQ(out[4], "57600");
   EXPECT_EQ(out[10], "-5");
   EXPECT_EQ(out[11], " 0");
-}
-
-TEST(DorInfo, FaultsEndInTheErrorReport) {
-  struct {
-    size_t line;
-    const char* text;
-    int err;
-  } cases[] = {{4, "CO", 5}, {4, "", 5}, {12, "99999", 6}, {11, "9999999999", 6}};
-  for (const auto& c : cases) {
-    fakes::DropFixture f;
-    auto l = DorInfo13();
-    l[c.line - 1] = c.text;
-    f.Use("DORINFO1.DEF", fakes::CrLfLines(l));
-    try {
-      ReadDorInfo(f.dc);
-      ADD_FAILURE() << "line " << c.line;
-    } catch (const dos::RunError& e) {
-      EXPECT_EQ(e.ErrNum, c.err) << "line " << c.line;
-    }
-  }
-  fakes::DropFixture f;
-  f.openPath = f.dir.File("DORINFO1.DEF");
-  EXPECT_EQ(fakes::MissingAt([&] { ReadDorInfo(f.dc); }), kDorInfoLocation);
 }
 
 TEST(DorInfo, RealSamplesComeBackChangedOnlyWhereTheFormatSays) {

@@ -4,6 +4,7 @@
 
 #include "dos/run_error.h"
 #include "dropfiles/line_files.h"
+#include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
 
 namespace dropfiles {
@@ -11,13 +12,7 @@ namespace {
 
 using linefiles::FileLines;
 using linefiles::SameLines;
-
-std::vector<std::string> SfDoors32() {
-  return {"42", "Dana Whitfield", "HUNTER2", "Dana", "38400", "2", "51", "80021", "../node3/",
-          "true", "50", "12", "88", "60", "37230", "21", "FALSE", "FALSE", "FALSE", "38400",
-          "FALSE", "0", "0", "3", "10", "0", "10485760", "0", "120", "9645", "541-555-0147",
-          "Springfield, OR"};
-}
+using linesamples::SfDoors32;
 
 struct Read {
   fakes::DropFixture f;
@@ -113,24 +108,6 @@ TEST(SfDoors, LineThirtyThreeOnlyWhenItHasText) {
   ASSERT_EQ(out.size(), 32u);
   EXPECT_EQ(out[23], "0");
   EXPECT_EQ(out[31], "");
-}
-
-TEST(SfDoors, FaultsEndInTheErrorReport) {
-  for (size_t line : {1, 6, 7, 14, 24}) {
-    fakes::DropFixture f;
-    auto l = SfDoors32();
-    l[line - 1] = "40000";
-    f.Use("SFDOORS.DAT", fakes::CrLfLines(l));
-    try {
-      ReadSfDoors(f.dc);
-      ADD_FAILURE() << "line " << line;
-    } catch (const dos::RunError& e) {
-      EXPECT_EQ(e.ErrNum, dos::kOverflow) << "line " << line;
-    }
-  }
-  fakes::DropFixture f;
-  f.openPath = f.dir.File("SFDOORS.DAT");
-  EXPECT_EQ(fakes::MissingAt([&] { ReadSfDoors(f.dc); }), kSfDoorsLocation);
 }
 
 TEST(SfDoors, RealSamplesComeBackWithOnlyTheTimeLeftChanged) {

@@ -4,6 +4,7 @@
 
 #include "dos/run_error.h"
 #include "dropfiles/line_files.h"
+#include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
 
 namespace dropfiles {
@@ -11,12 +12,7 @@ namespace {
 
 using linefiles::FileLines;
 using linefiles::SameLines;
-
-std::vector<std::string> TriBbs18() {
-  return {"42", "Dana Whitfield", "HUNTER2", "50", " N ", "Y ", "51", "541-555-0147",
-          "Springfield, OR", "03/14/75", "3", "2", "38400", "19200", "Y", " Y", "Vortex Lantern",
-          " Alma Quincey "};
-}
+using linesamples::TriBbs18;
 
 struct Read {
   fakes::DropFixture f;
@@ -100,24 +96,6 @@ TEST(TriBbs, SysopNameWithoutABlankKeepsTheConfiguredHalves) {
   EXPECT_EQ(r.f.rec.SysopFirst, "Conf");
   EXPECT_EQ(r.f.rec.SysopLast, "Sysop");
   EXPECT_EQ(r.f.rec.FirstName, "");  // the start-up leaves a one-word name without one
-}
-
-TEST(TriBbs, FaultsEndInTheErrorReport) {
-  for (size_t line : {1, 7, 11, 12}) {
-    fakes::DropFixture f;
-    auto l = TriBbs18();
-    l[line - 1] = "40000";
-    f.Use("TRIBBS.SYS", fakes::CrLfLines(l));
-    try {
-      ReadTriBbs(f.dc);
-      ADD_FAILURE() << "line " << line;
-    } catch (const dos::RunError& e) {
-      EXPECT_EQ(e.ErrNum, dos::kOverflow) << "line " << line;
-    }
-  }
-  fakes::DropFixture f;
-  f.openPath = f.dir.File("TRIBBS.SYS");
-  EXPECT_EQ(fakes::MissingAt([&] { ReadTriBbs(f.dc); }), kTriBbsLocation);
 }
 
 TEST(TriBbs, RealSamplesComeBackWithTheirExtraLineKept) {

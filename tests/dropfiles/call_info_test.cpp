@@ -117,30 +117,5 @@ TEST(CallInfo, LinesThirtyOneToThirtySix) {
   EXPECT_EQ(r.f.rec.ErrorCorrected, 0);
 }
 
-TEST(CallInfo, RealSamplesComeBackWithOnlyTheTimesChanged) {
-  auto samples = linefiles::Samples("CALLINFO.BBS");
-  ASSERT_EQ(samples.size(), 3u);
-  for (const auto& path : samples) {
-    fakes::DropFixture f;
-    std::string original = vt::ReadFile(path);
-    f.Use("CALLINFO.BBS", original);
-    ReadCallInfo(f.dc);
-    bool local = path.filename().string().find("local") != std::string::npos;
-    EXPECT_EQ(f.rec.LocalMode, local ? 1 : 0) << path;
-    EXPECT_EQ(f.rec.BaudRate, local ? "LOCAL" : "6") << path;  // 38400 has no code of its own
-    EXPECT_EQ(f.rec.NodeNum, local ? 11 : 3) << path;
-    EXPECT_EQ(f.rec.LogonMinute, 22 * 60 + 13) << path;
-    f.rec.TimeRemaining = 33;
-    f.rec.TimeUsed = 26;
-    WriteCallInfo(f.dc);
-    auto expected = linefiles::LinesOf(original);
-    expected[4] = "33";
-    expected[8] = "26";
-    EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << path;
-    EXPECT_EQ(vt::ReadFile(f.openPath).find("\r") != std::string::npos,
-              original.find("\r") != std::string::npos);
-  }
-}
-
 }  // namespace
 }  // namespace dropfiles

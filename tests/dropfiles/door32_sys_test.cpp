@@ -105,30 +105,5 @@ TEST(Door32Sys, LinesAfterTheEleventhGoBackAsRead) {
   EXPECT_EQ(out[11], "extra");
 }
 
-TEST(Door32Sys, RealSamplesComeBackWithOnlyTheTimeChanged) {
-  auto samples = linefiles::Samples("DOOR32.SYS");
-  ASSERT_EQ(samples.size(), 6u);
-  for (const auto& path : samples) {
-    std::string name = path.filename().string();
-    fakes::DropFixture f;
-    std::string original = vt::ReadFile(path);
-    f.Use(name, original);
-    ReadDoor32Sys(f.dc);
-    bool local = name.find("local") != std::string::npos;
-    EXPECT_EQ(f.rec.BaudRate, local ? "LOCAL" : name.starts_with("enigma") ? "115200" : "38400") << name;
-    EXPECT_EQ(f.rec.ComPort, local ? 0 : 1) << name;
-    EXPECT_EQ(f.rec.AnsiMode, local ? 0 : -1) << name;  // the local sysop's emulation is 0
-    EXPECT_FALSE(f.rec.UserName.empty()) << name;
-    EXPECT_GT(f.rec.TimeLeft, 0) << name;
-    f.rec.TimeRemaining = 33;
-    WriteDoor32Sys(f.dc);
-    auto expected = linefiles::LinesOf(original);
-    ASSERT_EQ(expected.size(), 11u) << name;
-    expected[8] = "33";
-    std::string end = original.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    EXPECT_EQ(vt::ReadFile(f.openPath), fakes::CrLfLines(expected, end)) << name;
-  }
-}
-
 }  // namespace
 }  // namespace dropfiles

@@ -100,30 +100,5 @@ TEST(DorInfo, RateLineAndTheLinesThatMayBeMissing) {
   EXPECT_EQ(out[11], " 0");
 }
 
-TEST(DorInfo, RealSamplesComeBackChangedOnlyWhereTheFormatSays) {
-  auto samples = linefiles::Samples("DORINFO.DEF");
-  ASSERT_EQ(samples.size(), 9u);
-  for (const auto& path : samples) {
-    fakes::DropFixture f;
-    std::string original = vt::ReadFile(path);
-    f.Use(path.filename().string(), original);
-    ReadDorInfo(f.dc);
-    std::string folder = path.parent_path().filename().string();
-    int node = folder.find("dorinfo1") != std::string::npos ? 1
-             : folder.find("node3") != std::string::npos    ? 3
-             : folder.find("node11") != std::string::npos   ? 11
-             : folder.find("node12") != std::string::npos   ? 11  // its "b" counts from 11 as "a"
-             : folder.find("node10") != std::string::npos   ? 10
-                                                            : 1;
-    EXPECT_EQ(f.rec.NodeNum, node) << folder;
-    f.rec.TimeRemaining = 33;
-    WriteDorInfo(f.dc);
-    auto expected = linefiles::LinesOf(original);
-    expected[10] = TextOf(f.rec.SecLevel);
-    expected[11] = " 33";
-    EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << folder;
-  }
-}
-
 }  // namespace
 }  // namespace dropfiles

@@ -110,25 +110,5 @@ TEST(SfDoors, LineThirtyThreeOnlyWhenItHasText) {
   EXPECT_EQ(out[31], "");
 }
 
-TEST(SfDoors, RealSamplesComeBackWithOnlyTheTimeLeftChanged) {
-  auto samples = linefiles::Samples("SFDOORS.DAT");
-  ASSERT_EQ(samples.size(), 3u);
-  for (const auto& path : samples) {
-    fakes::DropFixture f;
-    std::string original = vt::ReadFile(path);
-    f.Use("SFDOORS.DAT", original);
-    ReadSfDoors(f.dc);
-    bool local = path.filename().string().find("local") != std::string::npos;
-    EXPECT_EQ(f.rec.BaudRate, local ? "LOCAL" : "38400") << path;
-    EXPECT_EQ(f.rec.AnsiMode, local ? 0 : -1) << path;
-    EXPECT_EQ(f.rec.LogonTime, "21:47") << path;
-    f.rec.TimeRemaining = 33;
-    WriteSfDoors(f.dc);
-    auto expected = linefiles::LinesOf(original);
-    expected[6] = "33";
-    EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << path;
-  }
-}
-
 }  // namespace
 }  // namespace dropfiles

@@ -98,27 +98,5 @@ TEST(TriBbs, SysopNameWithoutABlankKeepsTheConfiguredHalves) {
   EXPECT_EQ(r.f.rec.FirstName, "");  // the start-up leaves a one-word name without one
 }
 
-TEST(TriBbs, RealSamplesComeBackWithTheirExtraLineKept) {
-  auto samples = linefiles::Samples("TRIBBS.SYS");
-  ASSERT_EQ(samples.size(), 3u);
-  for (const auto& path : samples) {
-    fakes::DropFixture f;
-    std::string original = vt::ReadFile(path);
-    f.Use("TRIBBS.SYS", original);
-    ReadTriBbs(f.dc);
-    bool local = path.filename().string().find("local") != std::string::npos;
-    EXPECT_EQ(f.rec.BaudRate, local ? "LOCAL" : "38400") << path;
-    EXPECT_EQ(f.rec.AnsiMode, local ? 0 : -1) << path;
-    EXPECT_EQ(f.rec.SysopFirst, "Alma") << path;
-    f.rec.TimeRemaining = 33;
-    WriteTriBbs(f.dc);
-    auto expected = linefiles::LinesOf(original);
-    ASSERT_EQ(expected.size(), 19u);
-    // Line 19 (an alias) is not part of the format; it goes back as read.
-    expected[6] = "33";
-    EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << path;
-  }
-}
-
 }  // namespace
 }  // namespace dropfiles

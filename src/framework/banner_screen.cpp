@@ -27,4 +27,14 @@ void ShowErrorBanner(console::Console& con, const std::string& message) {
   con.Write(message);
 }
 
+void ShowDropFileMissing(console::Console& con, dos::Clock& clock) {
+  con.SetColor(7, 0);
+  con.Clear();
+  con.Beep();
+  con.SetColor(12, 0);
+  con.GotoXY(19, 20);
+  con.Write("Error reading System File!!");
+  DelayOrLocalKey(con, clock, 4);
+}
+
 }  // namespace framework

@@ -13,6 +13,10 @@ void DrawErrorScreen(console::Console& con);
 // The same with a message at row 20, column 20.
 void ShowErrorBanner(console::Console& con, const std::string& message);
 
+// "Error reading System File!!" on the local screen, for a drop file that is
+// not there; the error report follows.
+void ShowDropFileMissing(console::Console& con, dos::Clock& clock);
+
 // Flushes the local screen, sleeps, then serves a pending termination signal.
 void Delay(Door& door, unsigned Seconds);
 // The same, ended early by a key on the local keyboard (which is consumed).

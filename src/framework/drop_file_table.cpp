@@ -13,7 +13,6 @@
 #include "dropfiles/tri_bbs.h"
 #include "dropfiles/user_info.h"
 #include "dropfiles/users_sys.h"
-#include "framework/banner_screen.h"
 
 namespace framework {
 namespace {
@@ -72,16 +71,6 @@ dropfiles::DropContext MakeDropContext(Session& session, dos::Clock& clock) {
   return dropfiles::DropContext{session.Record,      session.Carried, clock, session.GetEnv,
                                 session.ConfigLines, session.DropFilePath,
                                 static_cast<dropfiles::DropFileKind>(session.DropFile->Kind)};
-}
-
-void ShowDropFileMissing(console::Console& con, dos::Clock& clock) {
-  con.SetColor(7, 0);
-  con.Clear();
-  con.Beep();
-  con.SetColor(12, 0);
-  con.GotoXY(19, 20);
-  con.Write("Error reading System File!!");
-  DelayOrLocalKey(con, clock, 4);
 }
 
 }  // namespace framework

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "dropfiles/drop_context.h"
-#include "console/console.h"
 #include "dos/clock.h"
 #include "framework/session.h"
 
@@ -26,8 +25,5 @@ const DropFileFormat* FormatOfKind(int16_t kind);
 
 // The reader's and writer's view of the session's drop file.
 dropfiles::DropContext MakeDropContext(Session& session, dos::Clock& clock);
-// "Error reading System File!!" on the local screen, for a drop file that is
-// not there; the error report follows.
-void ShowDropFileMissing(console::Console& con, dos::Clock& clock);
 
 }  // namespace framework

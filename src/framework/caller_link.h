@@ -20,6 +20,7 @@ struct CallerLink {
   LinkPhase Phase = LinkPhase::kOpen;
   bool CarrierEventArmed = false;
   bool CarrierEventPending = false;
+  std::string Pending;    // composed for the caller, sent at the next ComFlush
   std::string InputText;  // the text of the last key GetKey found, "" when none
 };
 

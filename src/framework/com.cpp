@@ -4,9 +4,13 @@
 
 namespace framework {
 
-void ComSendString(CallerLink& link, std::string_view text) {
-  if (text.empty()) return;
-  if (!link.Line->Send(text)) link.CarrierEventPending = true;
+void ComSendString(CallerLink& link, std::string_view text) { link.Pending += text; }
+
+void ComFlush(CallerLink& link) {
+  if (link.Pending.empty()) return;
+  std::string bytes = std::move(link.Pending);
+  link.Pending.clear();
+  if (!link.Line->Send(bytes)) link.CarrierEventPending = true;
 }
 
 int ComReadChar(CallerLink& link) { return link.Line->ReadChar(); }
@@ -14,6 +18,7 @@ int ComReadChar(CallerLink& link) { return link.Line->ReadChar(); }
 bool ComCarrierLost(CallerLink& link) { return link.Line->CarrierLost(); }
 
 void ComClose(CallerLink& link) {
+  ComFlush(link);
   link.Line->Close();
   link.Line = serial::ClosedLine();
   link.Phase = LinkPhase::kClosed;

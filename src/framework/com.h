@@ -7,12 +7,16 @@
 
 namespace framework {
 
-// Sends every byte; a carrier lost while sending abandons the rest and raises
-// the carrier-loss event (served by ServeCarrierEvent).
+// Adds the text to what goes to the caller at the next ComFlush, so that a
+// screen goes out in one piece.
 void ComSendString(CallerLink& link, std::string_view text);
+// Sends every byte composed so far; a carrier lost while sending abandons
+// the rest and raises the carrier-loss event (served by ServeCarrierEvent).
+void ComFlush(CallerLink& link);
 int ComReadChar(CallerLink& link);
 bool ComCarrierLost(CallerLink& link);
-// Hands the line back; the link is closed from then on.
+// Sends what is composed, then hands the line back; the link is closed from
+// then on.
 void ComClose(CallerLink& link);
 
 void ArmCarrierEvent(CallerLink& link);

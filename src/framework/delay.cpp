@@ -7,6 +7,9 @@ namespace framework {
 
 void Delay(Door& door, unsigned Seconds) {
   door.screen.Console.Flush();
+  ComFlush(door.link);
+  // A caller who hung up while the screen went out ends the visit now.
+  ServeCarrierEvent(door.link);
   dos::Delay(door.clock, Seconds);
   ServeCarrierEvent(door.link);
 }

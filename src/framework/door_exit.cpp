@@ -39,6 +39,10 @@ void Farewell(Door& door) {
     DoorPrint(door, std::string(pad, ' ') + wait, {.Fore = 11, .Codes = true});
   }
   DoorPrint(door, " ", {.Fore = 15, .NewLine = true});
+  // The farewell reaches the caller before the exit is under way: a hang-up
+  // meanwhile is still a carrier loss.
+  ComFlush(door.link);
+  ServeCarrierEvent(door.link);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ void GetKey(Door& door) {
   Trapped(TrapModule::kLintex, [&] {
     auto& link = door.link;
     link.InputText.clear();
+    ComFlush(link);
     ServeCarrierEvent(link);
     std::string w;
     if (door.session.Record.LocalMode == 0) {

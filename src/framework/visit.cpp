@@ -48,9 +48,11 @@ int RunVisit(Door& door, const std::function<void()>& body) {
     }
   } catch (const ProgramEnd& end) {
     door.screen.Console.Flush();
+    ComFlush(door.link);
     return end.ExitCode;
   }
   door.screen.Console.Flush();
+  ComFlush(door.link);
   return 0;
 }
 

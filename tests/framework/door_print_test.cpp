@@ -5,6 +5,9 @@
 #include "dos/fake_clock.h"
 #include "fakes/door_rig.h"
 #include "framework/color_codes.h"
+#include "framework/banner_screen.h"
+#include "framework/com.h"
+#include "framework/drop_file_table.h"
 
 namespace framework {
 namespace {
@@ -13,6 +16,12 @@ const std::string E = "\x1b";
 
 struct Rig : fakes::DoorRig<> {
   fakes::FakeLine* line = UseLine();
+
+  // What reached the caller, once the composed output is sent.
+  const std::string& Sent() {
+    ComFlush(link);
+    return line->sent;
+  }
 
   explicit Rig(bool ansi = true, bool color = true) {
     session.Record.AnsiMode = ansi ? -1 : 0;
@@ -26,7 +35,7 @@ TEST(DoorPrint, TwoLetterSpanExampleGivesExactBytes) {
   DoorPrint(d.door, "@Hi@ there", {.Fore = 7, .Codes = true});
   std::string expected = E + "[1;1f" + E + "[0;37;40m" + E + "[0m" + E + "[1;36;40mHi" + E + "[0m" +
                          E + "[0;37;40m there" + E + "[0m";
-  EXPECT_EQ(d.line->sent, expected);
+  EXPECT_EQ(d.Sent(), expected);
   EXPECT_EQ(d.con.written, expected);  // the local screen gets the same sequence
   EXPECT_EQ(d.screen.CursorCol, 9);
 }
@@ -34,13 +43,13 @@ TEST(DoorPrint, TwoLetterSpanExampleGivesExactBytes) {
 TEST(DoorPrint, WithoutAnsiOnlyVisibleText) {
   Rig d(false);
   DoorPrint(d.door, "@Hi@ there", {.Fore = 7, .Codes = true});
-  EXPECT_EQ(d.line->sent, "Hi there");
+  EXPECT_EQ(d.Sent(), "Hi there");
 }
 
 TEST(DoorPrint, ColorModeZeroKeepsPositionAndReset) {
   Rig d(true, false);
   DoorPrint(d.door, "@Hi@ there", {.Fore = 7, .Row = 3, .Col = 5, .Codes = true});
-  EXPECT_EQ(d.line->sent, E + "[3;5fHi there" + E + "[0m");
+  EXPECT_EQ(d.Sent(), E + "[3;5fHi there" + E + "[0m");
 }
 
 struct ColoredCase {
@@ -109,7 +118,7 @@ TEST(DoorPrint, ClampsColumnAndRow) {
 TEST(DoorPrint, BeepOnlyForTheCaller) {
   Rig d(false);
   DoorPrint(d.door, "ding", {.Fore = 7, .Beep = true});
-  EXPECT_EQ(d.line->sent, "ding\x07");
+  EXPECT_EQ(d.Sent(), "ding\x07");
   EXPECT_EQ(d.con.written, "ding");
 }
 
@@ -117,22 +126,46 @@ TEST(DoorPrint, LocalModeSendsNothingToTheLine) {
   Rig d;
   d.session.Record.LocalMode = 1;
   DoorPrint(d.door, "x", {.Fore = 7, .NewLine = true});
-  EXPECT_EQ(d.line->sent, "");
+  EXPECT_EQ(d.Sent(), "");
   EXPECT_NE(d.con.written, "");
+}
+
+TEST(DoorPrint, AScreenReachesTheCallerInOneSendAtTheNextWait) {
+  Rig d;
+  d.link.CarrierEventArmed = true;
+  DoorCls(d.door, 0);
+  DoorPrint(d.door, "header", {.Fore = 14, .NewLine = true});
+  DoorPrint(d.door, "quote", {.NewLine = true});
+  EXPECT_EQ(d.line->sends, 0);
+  EXPECT_EQ(d.Visit([&] { Delay(d.door, 1); }), -1);
+  EXPECT_EQ(d.line->sends, 1);
+  EXPECT_NE(d.line->sent.find("header"), std::string::npos);
+  EXPECT_NE(d.line->sent.find("quote"), std::string::npos);
+}
+
+TEST(DoorPrint, AHangUpWhileTheScreenGoesOutEndsTheVisitBeforeTheWait) {
+  Rig d;
+  d.link.CarrierEventArmed = true;
+  d.line->carrierLost = true;
+  d.session.DropFile = FormatOfKind(dropfiles::kGtUser);  // nothing to write back
+  DoorPrint(d.door, "quote", {.NewLine = true});
+  EXPECT_EQ(d.Visit([&] { Delay(d.door, 5); }), 0);
+  EXPECT_LT(d.clock.totalSlept, 1.0);
+  EXPECT_NE(d.con.written.find("Carrier lost ..."), std::string::npos);
 }
 
 TEST(DoorNewLine, PastRow23SendsAnExtraLineEndUnlessLastKeyWasCr) {
   Rig d(false);
   d.screen.CursorRow = 23;
   DoorNewLine(d.door, 1);
-  EXPECT_EQ(d.line->sent, "\r\n\r\n");
+  EXPECT_EQ(d.Sent(), "\r\n\r\n");
   d.line->sent.clear();
   d.link.InputText = "\r";
   DoorNewLine(d.door, 1);
-  EXPECT_EQ(d.line->sent, "\r\n");
+  EXPECT_EQ(d.Sent(), "\r\n");
   d.line->sent.clear();
   DoorNewLine(d.door, 0);
-  EXPECT_EQ(d.line->sent, "");
+  EXPECT_EQ(d.Sent(), "");
 }
 
 TEST(DoorCls, SendsClearInTheNormalisedBackground) {
@@ -147,7 +180,7 @@ TEST(DoorCls, SendsClearInTheNormalisedBackground) {
     Rig d(c.ansi);
     d.screen.CursorRow = 9;
     DoorCls(d.door, c.back);
-    EXPECT_EQ(d.line->sent, c.sent);
+    EXPECT_EQ(d.Sent(), c.sent);
     EXPECT_EQ(d.screen.CursorRow, 1);
   }
 }

@@ -1,8 +1,8 @@
 // Times the door's quote run in a pseudo-terminal, from the start of the
 // program to the footer on the screen, on a small and a huge quote database.
 // The door's cost must not grow with the database. Beside it, for scale: a
-// bare C++ program that prints one line (this program with --bare, the cost
-// of starting any process here) and fortune on the same quotes, when it is
+// bare C++ program that prints one line (bench/bare, the cost of starting
+// any process here) and fortune on the same quotes, when it is
 // installed.
 #include <malloc.h>
 
@@ -130,7 +130,7 @@ void CompareStarts(const Database& small, int runs) {
   std::string corpus = FortuneCorpus(dir, MakeQuotes(small.quotes));
   std::vector<double> bare, fortune;
   for (int i = 0; i < runs; ++i) {
-    bare.push_back(TimeProgram({"/proc/self/exe", "--bare"}, kBareLine));
+    bare.push_back(TimeProgram({BARE_BIN}, kBareLine));
     if (!corpus.empty()) fortune.push_back(TimeProgram({kFortune, corpus}, ""));
   }
   double door = Median(small.millis);
@@ -183,10 +183,6 @@ int Run(int runs) {
 
 int main(int argc, char** argv) {
   int runs = kDefaultRuns;
-  if (argc == 2 && std::string(argv[1]) == "--bare") {
-    std::puts(kBareLine);
-    return 0;
-  }
   if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::max(1, std::atoi(argv[2]));
   else if (argc != 1) {
     std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);

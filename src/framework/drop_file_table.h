@@ -14,7 +14,7 @@ using DropFileRoutine = void (*)(dropfiles::DropContext&);
 struct DropFileFormat {
   const char* Name;      // what the path ends in
   bool Contains;         // "DORINFO" anywhere in the last 12 characters
-  int16_t Kind;          // DropFileType
+  int16_t Kind;          // its DropFileKind
   DropFileRoutine Read;  // nullptr: the start-up reads it its own way
   DropFileRoutine Write;  // nullptr: nothing goes back
 };

@@ -1,17 +1,23 @@
 // Times the door's quote run in a pseudo-terminal, from the start of the
 // program to the footer on the screen, on a small and a huge quote database.
-// The door's cost must not grow with the database.
+// The door's cost must not grow with the database. Beside it, for scale: a
+// bare C++ program that prints one line (bench/bare, the cost of starting
+// any process here) and fortune on the same quotes, when it is
+// installed.
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <exception>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
@@ -74,6 +80,37 @@ double TimeRun(const Database& db, bool waitForExit) {
   return elapsed.count();
 }
 
+constexpr const char* kBareLine = "one line from a bare program";
+constexpr const char* kFortune = "/usr/games/fortune";
+constexpr const char* kStrfile = "/usr/bin/strfile";
+
+// Start to `text` on the screen, or to the exit when text is empty.
+double TimeProgram(const std::vector<std::string>& argv, const std::string& text) {
+  auto start = std::chrono::steady_clock::now();
+  vt::PtyProgram program(vt::RunOptions{.argv = argv});
+  if (text.empty()) {
+    if (program.WaitExit(kExitTimeout) != 0) throw std::runtime_error(argv[0] + " failed");
+  } else if (!program.WaitForText(text, kFooterTimeout)) {
+    throw std::runtime_error(argv[0] + " did not print its line");
+  }
+  std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+  return elapsed.count();
+}
+
+// The quotes as fortune keeps them: separated by lines of "%", indexed by
+// strfile. Empty when fortune is not installed.
+std::string FortuneCorpus(const vt::TempDir& dir, const std::vector<std::string>& quotes) {
+  if (::access(kFortune, X_OK) != 0 || ::access(kStrfile, X_OK) != 0) return {};
+  std::string path = dir.File("quotes");
+  {
+    std::ofstream out(path);
+    for (const auto& q : quotes) out << q << "\n%\n";
+  }
+  vt::PtyProgram strfile(vt::RunOptions{.argv = {kStrfile, "-s", path}});
+  if (strfile.WaitExit(kExitTimeout) != 0) return {};
+  return path;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   size_t n = values.size();
@@ -84,6 +121,27 @@ void Print(const Database& db) {
   auto [low, high] = std::minmax_element(db.millis.begin(), db.millis.end());
   std::printf("  %7d quotes: median %6.2f ms  (min %.2f, max %.2f)\n", db.quotes, Median(db.millis), *low,
               *high);
+}
+
+// The door's start beside a bare program's and fortune's, on the small
+// database's quotes.
+void CompareStarts(const Database& small, int runs) {
+  vt::TempDir dir;
+  std::string corpus = FortuneCorpus(dir, MakeQuotes(small.quotes));
+  std::vector<double> bare, fortune;
+  for (int i = 0; i < runs; ++i) {
+    bare.push_back(TimeProgram({BARE_BIN}, kBareLine));
+    if (!corpus.empty()) fortune.push_back(TimeProgram({kFortune, corpus}, ""));
+  }
+  double door = Median(small.millis);
+  std::printf("  start of any process: bare C++ program median %6.2f ms; door/bare %.2f (aim: at most 1.20)\n",
+              Median(bare), door / Median(bare));
+  if (corpus.empty()) {
+    std::printf("  fortune: not installed, not compared\n");
+  } else {
+    std::printf("  fortune on the same %d quotes: median %6.2f ms; door/fortune %.2f\n", small.quotes,
+                Median(fortune), door / Median(fortune));
+  }
 }
 
 int Run(int runs) {
@@ -106,6 +164,7 @@ int Run(int runs) {
   std::printf("oraclum_bench: start to footer, %d runs each (door killed after the footer)\n", runs);
   Print(small);
   Print(large);
+  CompareStarts(small, runs);
   double largeMedian = Median(large.millis);
   double ratio = largeMedian / Median(small.millis);
   std::printf("  ratio %.2f (limit %.2f), 1M median limit %.2f ms\n", ratio, kRatioLimit, kMedianLimitMs);

@@ -20,10 +20,6 @@ constexpr std::size_t kMaxSequence = 64;
 struct Slot {
   volatile sig_atomic_t armed = 0;
   int outFd = -1;
-  int outFlags = -1;
-  int modesFd = -1;
-  bool haveModes = false;
-  termios modes{};
   // Two copies, so that a handler never reads one being rewritten.
   char sequence[2][kMaxSequence] = {};
   std::size_t length[2] = {0, 0};
@@ -45,8 +41,6 @@ void RestoreAll() {
       p += n;
       left -= static_cast<std::size_t>(n);
     }
-    if (s.outFlags >= 0) fcntl(s.outFd, F_SETFL, s.outFlags);
-    if (s.haveModes) tcsetattr(s.modesFd, TCSANOW, &s.modes);
   }
 }
 
@@ -60,7 +54,7 @@ void Register() {
 
 }  // namespace
 
-EmergencyRestore::EmergencyRestore(int outFd, int modesFd, const termios* modes) {
+EmergencyRestore::EmergencyRestore(int outFd) {
   Register();
   for (int i = 0; i < kSlots; ++i) {
     if (!gSlots[i].armed && gSlots[i].outFd < 0) {
@@ -71,10 +65,6 @@ EmergencyRestore::EmergencyRestore(int outFd, int modesFd, const termios* modes)
   if (slot_ < 0) return;
   Slot& s = gSlots[slot_];
   s.outFd = outFd;
-  s.outFlags = fcntl(outFd, F_GETFL);
-  s.modesFd = modesFd;
-  s.haveModes = modes != nullptr;
-  if (modes) s.modes = *modes;
   s.length[0] = s.length[1] = 0;
   s.current = 0;
   s.armed = 1;

@@ -1,18 +1,16 @@
 #pragma once
-// What a signal handler needs to put a terminal back when the program is
-// ended at once: the bytes to write and the modes to set, kept ready in
-// static storage because the handler may only write() and tcsetattr().
-// Also run at exit(), for ways out that skip the destructors.
-#include <termios.h>
-
+// What a signal handler needs to put a terminal's screen back when the
+// program is ended at once: the bytes to write, kept ready in static storage
+// because the handler may only write(). Also run at exit(), for ways out that
+// skip the destructors. The terminal's modes have their own owner
+// (dos::TerminalModes).
 #include <string_view>
 
 namespace console {
 
 class EmergencyRestore {
  public:
-  // `modes` null: the terminal's modes were not changed.
-  EmergencyRestore(int outFd, int modesFd, const termios* modes);
+  explicit EmergencyRestore(int outFd);
   ~EmergencyRestore();
   EmergencyRestore(const EmergencyRestore&) = delete;
   EmergencyRestore& operator=(const EmergencyRestore&) = delete;

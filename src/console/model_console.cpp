@@ -4,43 +4,27 @@
 
 namespace console {
 
-// Every operation is sent at once: the programs sleep between steps without
-// telling the console, and the sysop should see each step when it happens.
+// Output is kept until Flush, so that each change of the screen reaches the
+// terminal in one write; the programs flush before every wait and key poll.
 
-void ModelConsole::Write(std::string_view cp437) {
-  model_.Write(cp437);
-  Flush();
-}
+void ModelConsole::Write(std::string_view cp437) { model_.Write(cp437); }
 
-void ModelConsole::PutText(int row, int col, std::string_view cp437) {
-  model_.PutText(row, col, cp437);
-  Flush();
-}
+void ModelConsole::PutText(int row, int col, std::string_view cp437) { model_.PutText(row, col, cp437); }
 
-void ModelConsole::GotoXY(int row, int col) {
-  model_.GotoXY(row, col);
-  Flush();
-}
+void ModelConsole::GotoXY(int row, int col) { model_.GotoXY(row, col); }
 
 void ModelConsole::SetColor(int fore, int back) { model_.SetColor(fore, back); }
 
 void ModelConsole::Clear() {
   CheckSize();
   model_.Clear();
-  Flush();
 }
 
 void ModelConsole::SetViewport(int top, int bottom) { model_.SetViewport(top, bottom); }
 
-void ModelConsole::ShowCursor(bool visible) {
-  model_.ShowCursor(visible);
-  Flush();
-}
+void ModelConsole::ShowCursor(bool visible) { model_.ShowCursor(visible); }
 
-void ModelConsole::Beep() {
-  model_.Beep();
-  Flush();
-}
+void ModelConsole::Beep() { model_.Beep(); }
 
 void ModelConsole::Flush() {
   model_.Settle();

@@ -45,18 +45,14 @@ bool WaitWritable(int fd) {
 
 }  // namespace
 
-TerminalConsole::OwnedFd::~OwnedFd() {
-  if (fd >= 0) close(fd);
-}
-
 TerminalConsole::TerminalConsole(int in, int out, int ownedFd, Encoding encoding)
     : ModelConsole(encoding),
-      owned_{ownedFd},
+      owned_(ownedFd),
       in_(in),
       out_(out),
-      raw_(in),
-      emergency_(out, in, raw_.Active() ? &raw_.Saved() : nullptr),
+      emergency_(out),
       decoder_(encoding) {
+  if (in_ >= 0 && isatty(in_)) modes_.Take(in_, dos::MakeRawKeyboard);
   CheckSize();
 }
 
@@ -83,11 +79,8 @@ void TerminalConsole::Flush() {
 
 void TerminalConsole::Send(std::string_view bytes) {
   if (dead_ || bytes.empty()) return;
-  // Non-blocking only while writing: the descriptor may be shared with the
-  // shell that started the program.
-  const int flags = fcntl(out_, F_GETFL);
-  const bool setNonBlock = flags >= 0 && (flags & O_NONBLOCK) == 0;
-  if (setNonBlock) fcntl(out_, F_SETFL, flags | O_NONBLOCK);
+  // The descriptor is the console's own opening of the terminal, non-blocking
+  // from the start: no flag of the shell's is touched.
   while (!bytes.empty()) {
     const ssize_t n = write(out_, bytes.data(), bytes.size());
     if (n > 0) {
@@ -101,7 +94,6 @@ void TerminalConsole::Send(std::string_view bytes) {
       break;
     }
   }
-  if (setNonBlock) fcntl(out_, F_SETFL, flags);
 }
 
 void TerminalConsole::Pump() {
@@ -166,7 +158,13 @@ Encoding LocaleEncoding() {
 
 std::unique_ptr<Console> OpenTerminal(int in, int out, Encoding encoding) {
   if (out < 0 || !isatty(out)) return NullConsole();
-  return std::make_unique<TerminalConsole>(in >= 0 && isatty(in) ? in : -1, out, -1, encoding);
+  int keys = in >= 0 && isatty(in) ? in : -1;
+  // The terminal opened again by its name: a description of the console's
+  // own, so that writing without waiting changes nothing the shell shares.
+  const char* name = ttyname(out);
+  const int own = name ? open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK) : -1;
+  if (own < 0) return std::make_unique<TerminalConsole>(keys, out, -1, encoding);
+  return std::make_unique<TerminalConsole>(keys, own, own, encoding);
 }
 
 std::unique_ptr<Console> OpenTerminal(int in, int out) {
@@ -174,7 +172,7 @@ std::unique_ptr<Console> OpenTerminal(int in, int out) {
 }
 
 std::unique_ptr<Console> OpenTerminalPath(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return NullConsole();
   if (!isatty(fd)) {
     close(fd);

@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "console/emergency_restore.h"
+#include "dos/fd.h"
+#include "dos/terminal_modes.h"
 #include "console/key_decoder.h"
 #include "console/model_console.h"
-#include "console/raw_mode.h"
 
 namespace console {
 
@@ -28,16 +29,11 @@ class TerminalConsole final : public ModelConsole {
   void Pump();
   bool FetchKey();
 
-  struct OwnedFd {
-    int fd;
-    ~OwnedFd();
-  };
-
-  OwnedFd owned_;
+  dos::Fd owned_;
   int in_;
   int out_;
-  RawMode raw_;
   EmergencyRestore emergency_;
+  dos::TerminalModes modes_;  // the keyboard's, raw while the console lives
   KeyDecoder decoder_;
   std::string ready_;  // a key taken by KeyWaiting for the next ReadKey
   bool dead_ = false;  // the terminal went away: output dropped from now on

@@ -5,12 +5,12 @@
 
 namespace door {
 
-void ClosingPause(framework::DoorContext& ctx, int PauseCount) {
-  ctx.InputText.clear();
+void ClosingPause(framework::Door& door, int PauseCount) {
+  door.link.InputText.clear();
   for (;;) {
-    framework::Delay(ctx, 1);
-    framework::GetKey(ctx);
-    if (!ctx.InputText.empty() || PauseCount == 0) break;
+    framework::Delay(door, 1);
+    framework::GetKey(door);
+    if (!door.link.InputText.empty() || PauseCount == 0) break;
     --PauseCount;
   }
 }

@@ -8,47 +8,43 @@
 #include "framework/door_exit.h"
 #include "framework/door_start.h"
 #include "framework/error_trap.h"
+#include "framework/visit.h"
 #include "quotedb/quote_index.h"
 
 namespace door {
 namespace {
 
-void DoorMain(framework::DoorContext& ctx) {
-  ctx.Console.Clear();
-  ctx.CallerRecord.DoorName = "Quote Of The Day";
-  ctx.CallerRecord.DoorVersion = "v1.0";
-  framework::DoorStart(ctx);
+void DoorMain(framework::Door& door, dos::Random& random) {
+  door.screen.Console.Clear();
+  door.session.DoorName = "Quote Of The Day";
+  door.session.DoorVersion = "v1.0";
+  framework::DoorStart(door);
 
   int PauseCount = 10;
-  ctx.Random.Seed(ctx.Clock.Now().secondsSinceMidnight);
-  QuoteFilesPresent(ctx);
+  random.Seed(door.clock.Now().secondsSinceMidnight);
+  QuoteFilesPresent(door);
 
   int result = 0;
   int32_t size = 0;
-  dos::FindFirst(quotedb::kPointerName, 0, result);
-  dos::FileSize(size);
-  int32_t QuoteIndex = PickQuoteIndex(ctx, size);
+  dos::SearchRecord found;
+  dos::FindFirst(quotedb::kPointerName, 0, result, found);
+  dos::FileSize(found, size);
+  int32_t QuoteIndex = PickQuoteIndex(random, size);
   int32_t offset = ReadPointerEntry(quotedb::kPointerName, QuoteIndex);
   std::string QuoteText = ReadQuoteLine(quotedb::kDataName, offset);
 
-  PrintHeader(ctx, QuoteIndex);
-  PrintQuote(ctx, QuoteText);
-  PrintFooter(ctx);
-  ClosingPause(ctx, PauseCount);
-  framework::DoorExit(ctx, "Y");
+  PrintHeader(door, QuoteIndex);
+  PrintQuote(door, QuoteText);
+  PrintFooter(door);
+  ClosingPause(door, PauseCount);
+  framework::DoorExit(door, "Y");
 }
 
 }  // namespace
 
-int RunDoor(framework::DoorContext& ctx) {
-  try {
-    framework::Trapped(ctx, framework::TrapModule::kDoorMain, [&] { DoorMain(ctx); });
-  } catch (const framework::ProgramEnd& end) {
-    ctx.Console.Flush();
-    return end.ExitCode;
-  }
-  ctx.Console.Flush();
-  return 0;
+int RunDoor(framework::Door& door, dos::Random& random) {
+  return framework::RunVisit(
+      door, [&] { framework::Trapped(framework::TrapModule::kDoorMain, [&] { DoorMain(door, random); }); });
 }
 
 }  // namespace door

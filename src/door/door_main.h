@@ -1,9 +1,10 @@
 #pragma once
-#include "framework/door_context.h"
+#include "dos/clock.h"
+#include "framework/door.h"
 
 namespace door {
 
 // The door's run from start-up to exit; the exit code.
-int RunDoor(framework::DoorContext& ctx);
+int RunDoor(framework::Door& door, dos::Random& random);
 
 }  // namespace door

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,25 @@
 #include "door/info_options.h"
 #include "dos/clock.h"
 #include "dos/signals.h"
-#include "framework/door_exit.h"
+#include "framework/door.h"
+#include "framework/error_report.h"
+#include "framework/text_file.h"
+
+namespace {
+
+// A failure nothing below expected: said where a sysop looks, since the
+// door's own screens may be gone by now.
+void ReportUnexpected(const std::string& what) {
+  std::string text = "oraclum: unexpected failure: " + what + "\n";
+  if (::write(2, text.data(), text.size()) < 0) { /* nothing more to do */ }
+  try {
+    framework::AppendLine("LINTEX.ERR",
+                          framework::ErrorLogLine(0, 0, dos::SystemClock().Now()) + " " + what);
+  } catch (...) {
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   dos::InstallTerminationHandlers();
@@ -22,11 +41,13 @@ int main(int argc, char** argv) {
   const char* consoleName = std::getenv("ORACLUM_CONSOLE");
   bool inAShell = ::isatty(0) && ::isatty(1) && !(consoleName && *consoleName);
   if (auto code = door::HandleInfoOptions(args, inAShell)) return *code;
+  framework::EnvLookup env = framework::ProcessEnvironment();
+  framework::Session session(framework::ParseCommandLine(args, env), env);
   bool named = false;
   std::unique_ptr<console::Console> screen;
-  if (framework::HasWord(args, "LOCAL")) {
+  if (session.Command.Local) {
     screen = console::OpenTerminal(0, 1);
-  } else if (const char* path = std::getenv("ORACLUM_CONSOLE"); path && *path) {
+  } else if (std::string path = env("ORACLUM_CONSOLE"); !path.empty()) {
     // The caller owns standard input and output; the sysop names a terminal.
     screen = console::OpenTerminalPath(path);
     named = true;
@@ -34,18 +55,23 @@ int main(int argc, char** argv) {
     screen = console::NullConsole();
   }
   console::SwitchableConsole con(std::move(screen));
-  auto random = dos::MakeRandom();
-  framework::DoorContext ctx(con, dos::SystemClock(), *random, args);
-  ctx.TakeStdioConsole = [&con, named] {
+  framework::Screen local(con);
+  local.TakeStdioConsole = [&con, named] {
     if (named || !::isatty(1)) return false;
     con.Replace(console::OpenTerminal(0, 1));
     return true;
   };
+  framework::CallerLink link;
+  auto random = dos::MakeRandom();
+  framework::Door door{session, link, local, dos::SystemClock()};
   try {
-    return door::RunDoor(ctx);
+    return door::RunDoor(door, *random);
+  } catch (const std::exception& e) {
+    ReportUnexpected(e.what());
   } catch (...) {
-    // Whatever it was, the terminals are restored on the way out and the
-    // BBS gets its caller back.
-    return 0;
+    ReportUnexpected("unknown exception");
   }
+  // The terminals are restored on the way out and the BBS gets its caller
+  // back.
+  return 0;
 }

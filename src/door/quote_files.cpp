@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 
 #include "door/closing_pause.h"
+#include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dos/services.h"
 #include "framework/door_exit.h"
@@ -17,61 +17,42 @@
 namespace door {
 namespace {
 
-class File {
- public:
-  // Only a regular file: a FIFO or a device in the quote files' place must
-  // not hang the door (opened without waiting, then checked).
-  explicit File(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-    if (fd_ < 0) dos::ThrowFileError();
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd_);
-      throw dos::RunError(dos::kPathFileAccessError);
-    }
+// Only a regular file: a FIFO or a device in the quote files' place must
+// not hang the door (opened without waiting, then checked).
+dos::Fd OpenQuoteFile(const std::string& path) {
+  dos::Fd fd = dos::Fd::Open(path, O_RDONLY | O_NONBLOCK);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    throw dos::RunError(dos::kPathFileAccessError);
   }
-  ~File() { ::close(fd_); }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
+  return fd;
+}
 
-  // Reads up to size bytes at offset; the count read.
-  size_t ReadAt(char* buf, size_t size, off_t offset) {
-    for (;;) {
-      ssize_t n = ::pread(fd_, buf, size, offset);
-      if (n >= 0) return static_cast<size_t>(n);
-      if (errno != EINTR) dos::ThrowFileError();
-    }
-  }
-
- private:
-  int fd_;
-};
-
-void ReportMissing(framework::DoorContext& ctx, const std::string& name) {
-  ctx.Console.Write("@X04 ORACLUM Error! " + name + " file is missing.\r\n");
-  ctx.Console.Write("@X04 Please report this error to your Sysop.\r\n");
-  ctx.Console.Write("@WAIT@\r\n");
+void ReportMissing(framework::Door& door, const std::string& name) {
+  door.screen.Console.Write("@X04 ORACLUM Error! " + name + " file is missing.\r\n");
+  door.screen.Console.Write("@X04 Please report this error to your Sysop.\r\n");
+  door.screen.Console.Write("@WAIT@\r\n");
   framework::AppendLine("ORACLUM.ERR", " ORACLUM Error! " + name + " file is missing.");
-  ClosingPause(ctx, 10);
-  framework::DoorExit(ctx, "Y");
+  ClosingPause(door, 10);
+  framework::DoorExit(door, "Y");
 }
 
 }  // namespace
 
-void QuoteFilesPresent(framework::DoorContext& ctx) {
+void QuoteFilesPresent(framework::Door& door) {
   for (const char* name : {quotedb::kDataName, quotedb::kPointerName}) {
-    if (dos::FileExists(name) == 0) ReportMissing(ctx, name);
+    if (dos::FileExists(name) == 0) ReportMissing(door, name);
   }
 }
 
-int32_t PickQuoteIndex(framework::DoorContext& ctx, int32_t pointerFileSize) {
+int32_t PickQuoteIndex(dos::Random& random, int32_t pointerFileSize) {
   int64_t quoteCount = quotedb::EntriesInSize(static_cast<uint32_t>(pointerFileSize)) - 1;
-  double u = ctx.Random.Uniform();
+  double u = random.Uniform();
   return static_cast<int32_t>(std::floor(u * static_cast<double>(quoteCount)));
 }
 
 int32_t ReadPointerEntry(const std::string& pointerPath, int32_t index) {
-  File f(pointerPath);
+  dos::Fd f = OpenQuoteFile(pointerPath);
   if (index < 0) throw dos::RunError(dos::kBadRecordNumber);
   unsigned char bytes[quotedb::kEntryBytes];
   off_t at = static_cast<off_t>(index) * quotedb::kEntryBytes;
@@ -82,7 +63,7 @@ int32_t ReadPointerEntry(const std::string& pointerPath, int32_t index) {
 }
 
 std::string ReadQuoteLine(const std::string& dataPath, int32_t offset) {
-  File f(dataPath);
+  dos::Fd f = OpenQuoteFile(dataPath);
   if (offset < 0) throw dos::RunError(dos::kBadRecordNumber);
   std::string text;
   char buf[16384];

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/door_context.h"
+#include "framework/door.h"
 
 namespace door {
 
@@ -14,10 +14,10 @@ constexpr size_t kQuoteKeep = 4096;
 
 // Reports a missing QUOTE.DAT or QUOTE.PTR and ends the door (closing pause
 // and exit); returns when both are there.
-void QuoteFilesPresent(framework::DoorContext& ctx);
+void QuoteFilesPresent(framework::Door& door);
 
 // A random zero-based entry index from the size of QUOTE.PTR.
-int32_t PickQuoteIndex(framework::DoorContext& ctx, int32_t pointerFileSize);
+int32_t PickQuoteIndex(dos::Random& random, int32_t pointerFileSize);
 
 int32_t ReadPointerEntry(const std::string& pointerPath, int32_t index);
 

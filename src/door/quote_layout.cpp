@@ -17,8 +17,8 @@ std::string Rule(size_t n) {
 }
 
 // Every print of the quote: background 0, kept position, colour codes on.
-void Print(framework::DoorContext& ctx, const std::string& text, int fore, bool newLine) {
-  framework::DoorPrint(ctx, text, fore, 0, false, false, 0, 0, newLine, 0, 0, true);
+void Print(framework::Door& door, const std::string& text, int fore, bool newLine) {
+  framework::DoorPrint(door, text, {.Fore = fore, .NewLine = newLine, .Codes = true});
 }
 
 }  // namespace
@@ -66,28 +66,28 @@ std::vector<QuoteLine> WrapQuote(std::string QuoteText) {
   return lines;
 }
 
-void PrintHeader(framework::DoorContext& ctx, int32_t QuoteIndex) {
-  framework::DoorNewLine(ctx, 1);
+void PrintHeader(framework::Door& door, int32_t QuoteIndex) {
+  framework::DoorNewLine(door, 1);
   std::string n = framework::SignedText(QuoteIndex);
-  Print(ctx, Rule(2) + " ", 4, false);
-  Print(ctx, "Your Quote of the Day #" + n, 14, false);
+  Print(door, Rule(2) + " ", 4, false);
+  Print(door, "Your Quote of the Day #" + n, 14, false);
   std::string rule = " " + Rule(57) + " ";
-  Print(ctx, rule.substr(0, n.size() > 39 ? 0 : 39 - n.size()), 4, false);
-  Print(ctx, " Ver. 1.9.2 ", 14, false);
-  Print(ctx, Rule(2), 4, true);
+  Print(door, rule.substr(0, n.size() > 39 ? 0 : 39 - n.size()), 4, false);
+  Print(door, " Ver. 1.9.2 ", 14, false);
+  Print(door, Rule(2), 4, true);
 }
 
-void PrintQuote(framework::DoorContext& ctx, const std::string& QuoteText) {
+void PrintQuote(framework::Door& door, const std::string& QuoteText) {
   for (const QuoteLine& line : WrapQuote(QuoteText)) {
-    if (line.BlankLineBefore) framework::DoorNewLine(ctx, 1);
-    Print(ctx, line.Text, 15, true);
+    if (line.BlankLineBefore) framework::DoorNewLine(door, 1);
+    Print(door, line.Text, 15, true);
   }
 }
 
-void PrintFooter(framework::DoorContext& ctx) {
-  Print(ctx, Rule(51) + " ", 4, false);
-  Print(ctx, "By Brindlewick Software", 14, false);
-  Print(ctx, " " + Rule(2), 4, true);
+void PrintFooter(framework::Door& door) {
+  Print(door, Rule(51) + " ", 4, false);
+  Print(door, "By Brindlewick Software", 14, false);
+  Print(door, " " + Rule(2), 4, true);
 }
 
 }  // namespace door

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/door_context.h"
+#include "framework/door.h"
 
 namespace door {
 
@@ -17,8 +17,8 @@ struct QuoteLine {
 // begins with a grave accent), "|" as a forced break, "  - " an author line.
 std::vector<QuoteLine> WrapQuote(std::string QuoteText);
 
-void PrintHeader(framework::DoorContext& ctx, int32_t QuoteIndex);
-void PrintQuote(framework::DoorContext& ctx, const std::string& QuoteText);
-void PrintFooter(framework::DoorContext& ctx);
+void PrintHeader(framework::Door& door, int32_t QuoteIndex);
+void PrintQuote(framework::Door& door, const std::string& QuoteText);
+void PrintFooter(framework::Door& door);
 
 }  // namespace door

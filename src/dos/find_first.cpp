@@ -24,11 +24,6 @@ constexpr int kNoMoreFiles = 18;
 constexpr int kAttrHidden = 0x02;
 constexpr int kAttrDirectory = 0x10;
 
-// What is kept of the last entry found; only its size is ever asked for.
-struct SearchRecord {
-  std::uint32_t size = 0;
-};
-SearchRecord searchRecord;
 
 int ResultFromErrno(int err) {
   switch (err) {
@@ -89,7 +84,7 @@ int Scan(const std::string& dir, const std::string& pattern, int attributes,
   return kFound;
 }
 
-int Search(const char* wanted, int attributes) {
+int Search(const char* wanted, int attributes, SearchRecord& found) {
   const char* slash = std::strrchr(wanted, '/');
   std::string dir = !slash            ? "."
                     : slash == wanted ? "/"
@@ -107,7 +102,7 @@ int Search(const char* wanted, int attributes) {
     std::string path = dir + "/" + pattern;
     if (stat(path.c_str(), &info) == 0) {
       if (Qualifies(info, attributes)) {
-        searchRecord.size = static_cast<std::uint32_t>(info.st_size);
+        found.size = static_cast<std::uint32_t>(info.st_size);
         return kFound;
       }
     } else if (errno == EACCES) {
@@ -118,17 +113,17 @@ int Search(const char* wanted, int attributes) {
   int result = Scan(dir, pattern, attributes, best);
   if (result != kFound) return wild ? result : kNoFile;
   if (!best.found) return wild ? kNoMoreFiles : kNoFile;
-  searchRecord.size = best.size;
+  found.size = best.size;
   return kFound;
 }
 
 }  // namespace
 
-void FindFirst(const std::string& FileSpec, int Attributes, int& Result) {
+void FindFirst(const std::string& FileSpec, int Attributes, int& Result, SearchRecord& Found) {
   NameBuffer wanted(FileSpec);
-  Result = wanted.Empty() ? kNoFile : Search(wanted.Text(), Attributes);
+  Result = wanted.Empty() ? kNoFile : Search(wanted.Text(), Attributes, Found);
 }
 
-void FileSize(int32_t& Size) { Size = static_cast<int32_t>(searchRecord.size); }
+void FileSize(const SearchRecord& Found, int32_t& Size) { Size = static_cast<int32_t>(Found.size); }
 
 }  // namespace dos

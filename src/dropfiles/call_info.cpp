@@ -39,7 +39,6 @@ std::string CodeOfBaudRate(const std::string& baudRate) {
 
 void ReadCallInfo(DropContext& dc) {
   auto& rec = dc.rec;
-  rec.DropFileType = kCallInfo;
   const auto& lines = ReadDropLines(dc, kCallInfoLocation, kCallInfoLines);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
@@ -126,7 +125,7 @@ std::vector<std::string> CallInfoLines(const CallerRecord& rec, const Carried& c
 }
 
 void WriteCallInfo(DropContext& dc) {
-  WriteTextLines(dc.openPath, CallInfoLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc.path, CallInfoLines(dc.rec, dc.carried), dc.carried.LineEnd);
 }
 
 }  // namespace dropfiles

@@ -1,7 +1,7 @@
 #pragma once
-// The one record of the caller, the line, the terminal flags, the sysop
-// toggles and the time fields, with the framework values that travel beside
-// it. Filled by a drop-file reader at start-up, written back at exit.
+// The one record of what the drop files say: the caller, the line, the
+// terminal flags, the sysop toggles and the time fields. Filled by a
+// drop-file reader at start-up, written back at exit.
 #include <cstdint>
 #include <string>
 
@@ -39,16 +39,13 @@ struct CallerRecord {
   int16_t LogonMinute = 0, DoorStartMinute = 0, NowMinute = 0, DoorMinutes = 0;
   int16_t TimeUsed = 0, TimeRemaining = 0;
 
-  // Framework values kept beside the record.
-  std::string DropFilePath;
-  int16_t DropFileType = 0;
-  std::string BbsName, SysopFirst, SysopLast, SysopName;
-  std::string DoorName, DoorVersion;
-  std::string CrLf;
+  // The sysop, from the door's configuration unless the drop file names one.
+  std::string SysopFirst, SysopLast, SysopName;
+  // The users file PCBOARD.DAT names, for the PCBoard write-back.
   std::string UsersFilePath;
 };
 
-// Drop-file kinds, as DropFileType holds them.
+// Drop-file kinds, one per format.
 enum DropFileKind : int16_t {
   kNoDropFile = 0,
   kPcboardSys = 1,

@@ -37,7 +37,6 @@ std::string HandleText(const std::string& line) {
 
 void ReadDoor32Sys(DropContext& dc) {
   auto& rec = dc.rec;
-  rec.DropFileType = kDoor32Sys;
   // Not trimmed, so every line but the time goes back byte for byte.
   const auto& lines = ReadDropLines(dc, kDoor32SysLocation, kKeptLines, false);
   auto L = [&](size_t i) { return Trimmed(Slot(lines, i)); };
@@ -80,7 +79,7 @@ std::vector<std::string> Door32SysLines(const CallerRecord& rec, const Carried& 
 }
 
 void WriteDoor32Sys(DropContext& dc) {
-  WriteTextLines(dc.openPath, Door32SysLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc.path, Door32SysLines(dc.rec, dc.carried), dc.carried.LineEnd);
 }
 
 int Door32HandleOf(const Carried& carried) {

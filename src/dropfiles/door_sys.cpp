@@ -17,7 +17,6 @@ std::string YesText(int16_t flag) { return flag == -1 ? "Y" : "N"; }
 
 void ReadDoorSys(DropContext& dc) {
   auto& rec = dc.rec;
-  rec.DropFileType = kDoorSys;
   const auto& lines = ReadDropLines(dc, kDoorSysLocation, kDoorSysLines);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
@@ -121,7 +120,7 @@ std::vector<std::string> DoorSysLines(const CallerRecord& rec, const Carried& ca
 }
 
 void WriteDoorSys(DropContext& dc) {
-  WriteTextLines(dc.openPath, DoorSysLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc.path, DoorSysLines(dc.rec, dc.carried), dc.carried.LineEnd);
 }
 
 }  // namespace dropfiles

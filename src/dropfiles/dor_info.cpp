@@ -23,7 +23,6 @@ int16_t NodeOfDorInfoName(const std::string& path) {
 
 void ReadDorInfo(DropContext& dc) {
   auto& rec = dc.rec;
-  rec.DropFileType = kDorInfo;
   const auto& lines = ReadDropLines(dc, kDorInfoLocation, kDorInfoLines);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
@@ -49,7 +48,7 @@ void ReadDorInfo(DropContext& dc) {
   rec.SecLevel = LongOf(L(11));
   rec.TimeLeft = IntOf(L(12));
 
-  rec.NodeNum = NodeOfDorInfoName(rec.DropFilePath);
+  rec.NodeNum = NodeOfDorInfoName(UpperCase(dc.path));
   rec.LocalDisplay = -1;
   rec.DteRate = rec.BaudRate;
   SetLogonTimeNow(rec, dc.clock);
@@ -78,7 +77,7 @@ std::vector<std::string> DorInfoLines(const CallerRecord& rec, const Carried& ca
 }
 
 void WriteDorInfo(DropContext& dc) {
-  WriteTextLines(dc.openPath, DorInfoLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc.path, DorInfoLines(dc.rec, dc.carried), dc.carried.LineEnd);
 }
 
 }  // namespace dropfiles

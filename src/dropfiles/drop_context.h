@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/clock.h"
+#include "dos/run_error.h"
 #include "dropfiles/caller_record.h"
 
 namespace dropfiles {
@@ -24,18 +25,23 @@ struct DropContext {
   Carried& carried;
   dos::Clock& clock;
   std::function<std::string(const std::string&)> env;
-  // The path to open: DropFilePath as the configuration wrote it (the record
-  // holds it upper-cased, for choosing the reader).
-  std::string& openPath;
   // The lines of the door's configuration file as read (lines 5 and 6 serve
   // GTUSER.BBS).
   const std::vector<std::string>& configLines;
-  // Shows "Error reading System File!!" and ends the door; never returns.
-  std::function<void(int location)> dropFileMissing;
+  // The file to open, as the configuration wrote it with its tokens filled in.
+  std::string path;
+  // The format the framework chose by the path's name.
+  DropFileKind kind = kNoDropFile;
 };
 
-// Returns when the drop file exists; otherwise the missing-file report.
-void ReadDropFile(DropContext& dc, const std::string& path, int location);
+// A drop file that is not there or cannot be read: error 53 at the reader's
+// location, which the framework shows with its own screen before the report.
+struct DropFileMissing : dos::RunError {
+  explicit DropFileMissing(int location) : dos::RunError(dos::kFileNotFound, location) {}
+};
+
+// Returns when the drop file can be read; otherwise throws DropFileMissing.
+void ReadDropFile(const std::string& path, int location);
 
 // Thrown by a reader that ends the door during start-up without the error
 // report and without any write-back: the framework shows `message` (none when

@@ -10,7 +10,7 @@
 
 namespace dropfiles {
 
-// The presence check, then up to maxLines lines of dc.openPath, kept with
+// The presence check, then up to maxLines lines of dc.path, kept with
 // their line end in dc.carried for the writer.
 const std::vector<std::string>& ReadDropLines(DropContext& dc, int location, size_t maxLines,
                                               bool trim = true);

@@ -52,9 +52,8 @@ void ReadGtUserAfterConfig(DropContext& dc) {
 
 void ReadGtUser(DropContext& dc) {
   auto& rec = dc.rec;
-  rec.DropFileType = kGtUser;
-  ReadDropFile(dc, dc.openPath, kGtUserLocation);
-  TextLines file = ReadTextLines(dc.openPath, 1);
+  ReadDropFile(dc.path, kGtUserLocation);
+  TextLines file = ReadTextLines(dc.path, 1);
   if (file.Lines.empty()) throw dos::RunError(dos::kInputPastEnd, kGtUserLocation);
   const std::string& line = file.Lines[0];
   if (line.empty()) throw dos::RunError(dos::kIllegalFunctionCall, kGtUserLocation);

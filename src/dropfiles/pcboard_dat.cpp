@@ -23,8 +23,8 @@ std::string WithoutTail(const std::string& path, size_t n) {
 std::string PcboardDatPath(const DropContext& dc) {
   std::string fromEnv = dc.env("PCBDAT");
   if (!fromEnv.empty()) return fromEnv;
-  if (dc.rec.DropFileType == kUsersSys) return SiblingPath(WithoutTail(dc.openPath, 9), "PCBOARD.DAT");
-  return WithoutTail(Trimmed(dc.openPath), 3) + "DAT";
+  if (dc.kind == kUsersSys) return SiblingPath(WithoutTail(dc.path, 9), "PCBOARD.DAT");
+  return WithoutTail(Trimmed(dc.path), 3) + "DAT";
 }
 
 void ReadPcboardDat(DropContext& dc) {

@@ -5,59 +5,32 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 
+#include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
 
 namespace dropfiles {
 namespace {
 
-// Closes the descriptor on every way out.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-Fd OpenFile(const std::string& path, int flags) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) dos::ThrowFileError();
+dos::Fd OpenFile(const std::string& path, int flags) {
+  dos::Fd fd = dos::Fd::Open(path, flags);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw dos::RunError(dos::kPathFileAccessError);
-  }
-  return Fd(fd);
+  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) throw dos::RunError(dos::kPathFileAccessError);
+  return fd;
 }
 
 }  // namespace
 
 std::string ReadRecord(const std::string& path, int64_t offset, size_t length) {
-  Fd fd = OpenFile(path, O_RDONLY);
+  dos::Fd fd = OpenFile(path, O_RDONLY);
   std::string bytes(length, '\0');
-  size_t done = 0;
-  while (done < length) {
-    ssize_t n = ::pread(fd.get(), bytes.data() + done, length - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) dos::ThrowFileError();
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bytes.resize(done);
+  bytes.resize(fd.ReadAt(bytes.data(), length, static_cast<off_t>(offset)));
   return bytes;
 }
 
 int64_t FileLength(const std::string& path) {
-  Fd fd = OpenFile(path, O_RDONLY);
+  dos::Fd fd = OpenFile(path, O_RDONLY);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) dos::ThrowFileError();
   return st.st_size;
@@ -65,15 +38,7 @@ int64_t FileLength(const std::string& path) {
 
 void WriteRecordInPlace(const std::string& path, int64_t offset, const std::string& bytes) {
   if (bytes.empty()) return;
-  Fd fd = OpenFile(path, O_WRONLY);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::pwrite(fd.get(), bytes.data() + done, bytes.size() - done,
-                         static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) dos::ThrowFileError();
-    done += static_cast<size_t>(n);
-  }
+  OpenFile(path, O_WRONLY).WriteAll(bytes, static_cast<off_t>(offset));
 }
 
 RecordFields::RecordFields(const std::string& asRead, size_t layoutLength)

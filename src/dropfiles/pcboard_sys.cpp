@@ -17,7 +17,7 @@ std::string FlagText(int16_t flag) { return TextOf(flag); }
 
 void ReadNodeRecord(DropContext& dc, const std::string& path) {
   auto& rec = dc.rec;
-  bool kind1 = rec.DropFileType == kPcboardSys;
+  bool kind1 = dc.kind == kPcboardSys;
   std::string asRead = ReadRecord(path, 0, kPcboardSysLength);
   RecordFields f(asRead, kPcboardSysLength);
 
@@ -50,9 +50,8 @@ void ReadNodeRecord(DropContext& dc, const std::string& path) {
 }
 
 void ReadPcboardSys(DropContext& dc) {
-  dc.rec.DropFileType = kPcboardSys;
-  ReadDropFile(dc, dc.openPath, kPcboardSysLocation);
-  ReadNodeRecord(dc, dc.openPath);
+  ReadDropFile(dc.path, kPcboardSysLocation);
+  ReadNodeRecord(dc, dc.path);
   ReadPcboardDat(dc);
   ReadUsersRecord(dc, true);
 }
@@ -81,7 +80,7 @@ void WritePcboardSys(DropContext& dc) {
   std::string users = UsersRecordBytes(dc.rec, dc.carried);
   std::string node = PcboardSysBytes(dc.rec, dc.carried, true);
   WriteRecordInPlace(dc.rec.UsersFilePath, UsersRecordOffset(dc.rec.UserRecNum), users);
-  WriteRecordInPlace(dc.openPath, 0, node);
+  WriteRecordInPlace(dc.path, 0, node);
 }
 
 }  // namespace dropfiles

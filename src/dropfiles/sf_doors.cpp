@@ -18,7 +18,6 @@ std::string LogonTimeOfSeconds(int32_t seconds) {
 
 void ReadSfDoors(DropContext& dc) {
   auto& rec = dc.rec;
-  rec.DropFileType = kSfDoors;
   rec.LocalDisplay = -1;
   rec.LastDate = TodayDate(dc.clock);
   SetLogonTimeNow(rec, dc.clock);
@@ -89,7 +88,7 @@ std::vector<std::string> SfDoorsLines(const CallerRecord& rec, const Carried& ca
 }
 
 void WriteSfDoors(DropContext& dc) {
-  WriteTextLines(dc.openPath, SfDoorsLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc.path, SfDoorsLines(dc.rec, dc.carried), dc.carried.LineEnd);
 }
 
 }  // namespace dropfiles

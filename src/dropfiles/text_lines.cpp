@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
 
@@ -16,42 +17,13 @@ namespace dropfiles {
 namespace {
 
 std::string Slurp(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) dos::ThrowFileError();
+  dos::Fd fd = dos::Fd::Open(path, O_RDONLY);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw dos::RunError(dos::kPathFileAccessError);
-  }
-  std::string data;
-  char buf[65536];
+  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) throw dos::RunError(dos::kPathFileAccessError);
   // Drop and configuration files are small; a device that never ends is
   // read no further than this.
   constexpr size_t kMostRead = 4 << 20;
-  while (data.size() < kMostRead) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      errno = err;
-      dos::ThrowFileError();
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return data;
-}
-
-void WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) dos::ThrowFileError();
-    done += static_cast<size_t>(n);
-  }
+  return fd.ReadAll(kMostRead);
 }
 
 }  // namespace
@@ -92,21 +64,21 @@ void ReplaceFile(const std::string& givenPath, const std::string& bytes) {
   struct stat st {};
   bool existed = ::stat(path.c_str(), &st) == 0;
   std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, existed ? static_cast<mode_t>(st.st_mode & 07777) : 0644);
-  if (fd < 0) dos::ThrowFileError();
+  dos::Fd fd = dos::Fd::Open(tmp, O_WRONLY | O_CREAT | O_TRUNC,
+                             existed ? static_cast<mode_t>(st.st_mode & 07777) : 0644);
   try {
-    WriteAll(fd, bytes);
+    fd.WriteAll(bytes);
     if (existed) {
-      if (::fchmod(fd, st.st_mode & 07777) != 0) { /* keep the default mode */ }
-      if (::fchown(fd, st.st_uid, st.st_gid) != 0) { /* only root may give files away */ }
+      if (::fchmod(fd.get(), st.st_mode & 07777) != 0) { /* keep the default mode */ }
+      if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) { /* only root may give files away */ }
     }
-    if (::fsync(fd) != 0 && errno != EINVAL) dos::ThrowFileError();
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) dos::ThrowFileError();
   } catch (...) {
-    ::close(fd);
+    fd.Close();
     ::unlink(tmp.c_str());
     throw;
   }
-  ::close(fd);
+  fd.Close();
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
@@ -129,16 +101,12 @@ int16_t LogonMinuteOf(const std::string& t) {
 
 std::string CurrentHourMinute(dos::Clock& clock) { return dos::HourMinute(clock.Now()); }
 
-void ReadDropFile(DropContext& dc, const std::string& path, int location) {
+void ReadDropFile(const std::string& path, int location) {
   // The file probe, without its 79-character limit: BBS paths on Linux run long.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  dos::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
-  bool readable = fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-  if (fd >= 0) ::close(fd);
-  if (!readable) {
-    dc.dropFileMissing(location);
-    throw dos::RunError(dos::kFileNotFound, location);  // in case the report returned
-  }
+  bool readable = fd.valid() && ::fstat(fd.get(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (!readable) throw DropFileMissing(location);
 }
 
 }  // namespace dropfiles

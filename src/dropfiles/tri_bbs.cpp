@@ -15,7 +15,6 @@ constexpr size_t kKeptLines = 1000;
 
 void ReadTriBbs(DropContext& dc) {
   auto& rec = dc.rec;
-  rec.DropFileType = kTriBbs;
   // Not trimmed: "0 " on the rate line is a rate, not a local caller.
   const auto& lines = ReadDropLines(dc, kTriBbsLocation, kKeptLines, false);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
@@ -76,7 +75,7 @@ std::vector<std::string> TriBbsLines(const CallerRecord& rec, const Carried& car
 }
 
 void WriteTriBbs(DropContext& dc) {
-  WriteTextLines(dc.openPath, TriBbsLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc.path, TriBbsLines(dc.rec, dc.carried), dc.carried.LineEnd);
 }
 
 }  // namespace dropfiles

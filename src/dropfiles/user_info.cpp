@@ -12,21 +12,6 @@ namespace {
 constexpr size_t kUserInfoLines = 19;
 constexpr size_t kNameLength = 12;  // "USERINFO.DAT"
 
-// Points dc.openPath at another file for as long as it lives.
-class OpenPathSwap {
- public:
-  OpenPathSwap(std::string& openPath, std::string other) : openPath_(openPath), kept_(openPath) {
-    openPath_ = std::move(other);
-  }
-  ~OpenPathSwap() { openPath_ = kept_; }
-  OpenPathSwap(const OpenPathSwap&) = delete;
-  OpenPathSwap& operator=(const OpenPathSwap&) = delete;
-
- private:
-  std::string& openPath_;
-  std::string kept_;
-};
-
 }  // namespace
 
 std::string DoorSysBeside(const std::string& userInfoPath) {
@@ -35,16 +20,15 @@ std::string DoorSysBeside(const std::string& userInfoPath) {
 }
 
 void ReadUserInfoAfterDoorSys(DropContext& dc) {
-  {
-    OpenPathSwap swap(dc.openPath, DoorSysBeside(dc.openPath));
-    ReadDoorSys(dc);
-  }
+  DropContext doorSys = dc;
+  doorSys.path = DoorSysBeside(dc.path);
+  doorSys.kind = kDoorSys;
+  ReadDoorSys(doorSys);
   ReadUserInfo(dc);
 }
 
 void ReadUserInfo(DropContext& dc) {
   auto& rec = dc.rec;
-  rec.DropFileType = kUserInfo;
   const auto& lines = ReadDropLines(dc, kUserInfoLocation, kUserInfoLines);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
@@ -84,7 +68,7 @@ std::vector<std::string> UserInfoLines(const CallerRecord& rec, const Carried& c
 }
 
 void WriteUserInfo(DropContext& dc) {
-  WriteTextLines(dc.openPath, UserInfoLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc.path, UserInfoLines(dc.rec, dc.carried), dc.carried.LineEnd);
 }
 
 }  // namespace dropfiles

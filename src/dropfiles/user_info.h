@@ -8,7 +8,7 @@ namespace dropfiles {
 
 constexpr int kUserInfoLocation = 75;
 
-// The DOOR.SYS beside the USERINFO.DAT named by dc.openPath: "DOOR.SYS", or
+// The DOOR.SYS beside the USERINFO.DAT named by dc.path: "DOOR.SYS", or
 // "door.sys" when only that one exists.
 std::string DoorSysBeside(const std::string& userInfoPath);
 

@@ -47,8 +47,7 @@ int32_t DayNumberOf(const std::string& yymmdd) {
 
 void ReadUsersSys(DropContext& dc) {
   auto& rec = dc.rec;
-  rec.DropFileType = kUsersSys;
-  std::string nodePath = NodeRecordPath(dc.openPath);
+  std::string nodePath = NodeRecordPath(dc.path);
   dc.carried.Texts[kNodeRecordPathKey] = nodePath;
   if (FileLength(nodePath) < static_cast<int64_t>(kPcboardSysLength)) {
     throw DropFileEnd{"Error reading PCBOARD.SYS"};
@@ -57,7 +56,7 @@ void ReadUsersSys(DropContext& dc) {
   ReadPcboardDat(dc);
   ReadUsersRecord(dc, false);
 
-  std::string asRead = ReadRecord(dc.openPath, 0, kUsersSysLong);
+  std::string asRead = ReadRecord(dc.path, 0, kUsersSysLong);
   int16_t usersSysVersion = RecordFields(asRead, kUsersSysLong).Int(0);
   if (usersSysVersion < kUsersSysLongVersion) asRead.resize(std::min(asRead.size(), kUsersSysShort));
   dc.carried.Bytes[kUsersSysKey] = asRead;
@@ -105,7 +104,7 @@ void WriteUsersSys(DropContext& dc) {
   std::string usersSys = UsersSysBytes(dc.rec, dc.carried, CurrentHourMinute(dc.clock));
   WriteRecordInPlace(dc.rec.UsersFilePath, UsersRecordOffset(dc.rec.UserRecNum), users);
   WriteRecordInPlace(dc.carried.Texts[kNodeRecordPathKey], 0, node);
-  WriteRecordInPlace(dc.openPath, 0, usersSys);
+  WriteRecordInPlace(dc.path, 0, usersSys);
 }
 
 }  // namespace dropfiles

@@ -4,8 +4,7 @@
 
 namespace framework {
 
-void DrawErrorScreen(DoorContext& ctx) {
-  auto& con = ctx.Console;
+void DrawErrorScreen(console::Console& con) {
   con.Beep();
   con.SetColor(7, 0);
   con.Clear();
@@ -21,12 +20,21 @@ void DrawErrorScreen(DoorContext& ctx) {
   dos::DrawBanner(putCell, "ERROR!", "#", 8, 20, attr);
 }
 
-void ShowErrorBanner(DoorContext& ctx, const std::string& message) {
-  auto& con = ctx.Console;
-  DrawErrorScreen(ctx);
+void ShowErrorBanner(console::Console& con, const std::string& message) {
+  DrawErrorScreen(con);
   con.SetColor(7, 0);
   con.GotoXY(20, 20);
   con.Write(message);
+}
+
+void ShowDropFileMissing(console::Console& con, dos::Clock& clock) {
+  con.SetColor(7, 0);
+  con.Clear();
+  con.Beep();
+  con.SetColor(12, 0);
+  con.GotoXY(19, 20);
+  con.Write("Error reading System File!!");
+  DelayOrLocalKey(con, clock, 4);
 }
 
 }  // namespace framework

@@ -1,19 +1,25 @@
 #pragma once
 #include <string>
 
-#include "framework/door_context.h"
+#include "console/console.h"
+#include "dos/clock.h"
+#include "framework/door.h"
 
 namespace framework {
 
 // The fatal-error screen on the local console only: bell, cleared screen and
 // the big blinking "ERROR!" at row 8, column 20.
-void DrawErrorScreen(DoorContext& ctx);
+void DrawErrorScreen(console::Console& con);
 // The same with a message at row 20, column 20.
-void ShowErrorBanner(DoorContext& ctx, const std::string& message);
+void ShowErrorBanner(console::Console& con, const std::string& message);
+
+// "Error reading System File!!" on the local screen, for a drop file that is
+// not there; the error report follows.
+void ShowDropFileMissing(console::Console& con, dos::Clock& clock);
 
 // Flushes the local screen, sleeps, then serves a pending termination signal.
-void Delay(DoorContext& ctx, unsigned Seconds);
+void Delay(Door& door, unsigned Seconds);
 // The same, ended early by a key on the local keyboard (which is consumed).
-void DelayOrLocalKey(DoorContext& ctx, unsigned Seconds);
+void DelayOrLocalKey(console::Console& con, dos::Clock& clock, unsigned Seconds);
 
 }  // namespace framework

@@ -1,44 +1,42 @@
 #include "framework/com.h"
 
 #include "dos/signals.h"
-#include "framework/door_exit.h"
 
 namespace framework {
 
-void ComSendString(DoorContext& ctx, std::string_view text) {
-  if (!ctx.LineOpen || text.empty()) return;
-  if (!ctx.Line->Send(text)) ctx.CarrierEventPending = true;
+void ComSendString(CallerLink& link, std::string_view text) { link.Pending += text; }
+
+void ComFlush(CallerLink& link) {
+  if (link.Pending.empty()) return;
+  std::string bytes = std::move(link.Pending);
+  link.Pending.clear();
+  if (!link.Line->Send(bytes)) link.CarrierEventPending = true;
 }
 
-int ComReadChar(DoorContext& ctx) { return ctx.LineOpen ? ctx.Line->ReadChar() : 0; }
+int ComReadChar(CallerLink& link) { return link.Line->ReadChar(); }
 
-bool ComCarrierLost(DoorContext& ctx) { return ctx.LineOpen && ctx.Line->CarrierLost(); }
+bool ComCarrierLost(CallerLink& link) { return link.Line->CarrierLost(); }
 
-void ComClose(DoorContext& ctx) {
-  if (!ctx.LineOpen) return;
-  ctx.Line->Close();
-  ctx.LineOpen = false;
+void ComClose(CallerLink& link) {
+  ComFlush(link);
+  link.Line->Close();
+  link.Line = serial::ClosedLine();
+  link.Phase = LinkPhase::kClosed;
 }
 
-void ArmCarrierEvent(DoorContext& ctx) { ctx.CarrierEventArmed = true; }
+void ArmCarrierEvent(CallerLink& link) { link.CarrierEventArmed = true; }
 
-void ServeCarrierEvent(DoorContext& ctx) {
-  if (ctx.HandlingCarrierLoss) return;
+void ServeCarrierEvent(CallerLink& link) {
+  if (link.Phase != LinkPhase::kOpen) return;
   if (dos::PendingSignal() != 0) {
     // A termination request from the BBS or the sysop: in a remote run the
     // caller's data still go back as after a hang-up.
-    if (ctx.CallerRecord.LocalMode == 0 && ctx.CarrierEventArmed) CarrierLost(ctx);
-    ctx.HandlingCarrierLoss = true;
-    // Before a drop file was read there is nothing to write back: the
-    // start-up's own failure screens just end.
-    if (ctx.CallerRecord.DropFileType == dropfiles::kNoDropFile && !HasWord(ctx.Args, "LOCAL")) {
-      ComClose(ctx);
-      ctx.Console.Flush();
-      throw ProgramEnd{0};
-    }
-    DoorExit(ctx, "N");
+    throw VisitInterrupted{link.CarrierEventArmed ? VisitInterrupted::kCarrierLost
+                                                  : VisitInterrupted::kSignal};
   }
-  if (ctx.CarrierEventArmed && ctx.CarrierEventPending) CarrierLost(ctx);
+  if (link.CarrierEventArmed && link.CarrierEventPending) {
+    throw VisitInterrupted{VisitInterrupted::kCarrierLost};
+  }
 }
 
 }  // namespace framework

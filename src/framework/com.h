@@ -1,25 +1,35 @@
 #pragma once
-// The serial-kit operations as the framework calls them, over ctx.Line, and
-// the carrier-loss event.
+// The serial-kit operations as the framework calls them, over the caller's
+// link, and the carrier-loss event.
 #include <string_view>
 
-#include "framework/door_context.h"
+#include "framework/caller_link.h"
 
 namespace framework {
 
-// Sends every byte; a carrier lost while sending abandons the rest and raises
-// the carrier-loss event (served by ServeCarrierEvent).
-void ComSendString(DoorContext& ctx, std::string_view text);
-int ComReadChar(DoorContext& ctx);
-bool ComCarrierLost(DoorContext& ctx);
-void ComClose(DoorContext& ctx);
+// Adds the text to what goes to the caller at the next ComFlush, so that a
+// screen goes out in one piece.
+void ComSendString(CallerLink& link, std::string_view text);
+// Sends every byte composed so far; a carrier lost while sending abandons
+// the rest and raises the carrier-loss event (served by ServeCarrierEvent).
+void ComFlush(CallerLink& link);
+int ComReadChar(CallerLink& link);
+bool ComCarrierLost(CallerLink& link);
+// Sends what is composed, then hands the line back; the link is closed from
+// then on.
+void ComClose(CallerLink& link);
 
-void ArmCarrierEvent(DoorContext& ctx);
-// Runs CarrierLost when the event is armed and pending, or when a termination
-// signal arrived; called between the framework's steps.
-void ServeCarrierEvent(DoorContext& ctx);
+void ArmCarrierEvent(CallerLink& link);
 
-// Ends the door: tells the sysop, writes the drop file back, never returns.
-[[noreturn]] void CarrierLost(DoorContext& ctx);
+// Thrown between two of the framework's steps when the visit must end early;
+// RunVisit, where the visit began, ends it.
+struct VisitInterrupted {
+  enum Cause { kCarrierLost, kSignal } cause;
+};
+
+// Throws VisitInterrupted when the event is armed and pending, or when a
+// termination signal arrived, while the visit runs; called between the
+// framework's steps.
+void ServeCarrierEvent(CallerLink& link);
 
 }  // namespace framework

@@ -5,22 +5,25 @@
 
 namespace framework {
 
-void Delay(DoorContext& ctx, unsigned Seconds) {
-  ctx.Console.Flush();
-  dos::Delay(ctx.Clock, Seconds);
-  ServeCarrierEvent(ctx);
+void Delay(Door& door, unsigned Seconds) {
+  door.screen.Console.Flush();
+  ComFlush(door.link);
+  // A caller who hung up while the screen went out ends the visit now.
+  ServeCarrierEvent(door.link);
+  dos::Delay(door.clock, Seconds);
+  ServeCarrierEvent(door.link);
 }
 
-void DelayOrLocalKey(DoorContext& ctx, unsigned Seconds) {
-  ctx.Console.Flush();
+void DelayOrLocalKey(console::Console& con, dos::Clock& clock, unsigned Seconds) {
+  con.Flush();
   for (unsigned s = 0; s < Seconds * 18 && dos::PendingSignal() == 0; ++s) {
-    if (ctx.Console.KeyWaiting()) {
-      ctx.Console.ReadKey();
+    if (con.KeyWaiting()) {
+      con.ReadKey();
       return;
     }
-    double until = ctx.Clock.Monotonic() + dos::kTickSeconds;
-    while (ctx.Clock.Monotonic() < until && dos::PendingSignal() == 0) {
-      ctx.Clock.Sleep(until - ctx.Clock.Monotonic());
+    double until = clock.Monotonic() + dos::kTickSeconds;
+    while (clock.Monotonic() < until && dos::PendingSignal() == 0) {
+      clock.Sleep(until - clock.Monotonic());
     }
   }
 }

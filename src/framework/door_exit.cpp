@@ -6,7 +6,6 @@
 #include "framework/banner_screen.h"
 #include "framework/com.h"
 #include "framework/door_print.h"
-#include "framework/door_start.h"
 #include "framework/error_trap.h"
 #include "framework/write_back.h"
 
@@ -19,56 +18,52 @@ int CentringPad(std::string visible) {
   return static_cast<int>(std::nearbyint((80.0 - static_cast<double>(visible.size())) / 2.0));
 }
 
-void Farewell(DoorContext& ctx) {
-  const auto& rec = ctx.CallerRecord;
-  bool ansi = rec.AnsiMode == -1;
-  DoorNewLine(ctx, 1);
-  std::string thanks = "Thank you for using ^" + rec.DoorName + "^";
+void Farewell(Door& door) {
+  bool ansi = door.session.Record.AnsiMode == -1;
+  const std::string& doorName = door.session.DoorName;
+  DoorNewLine(door, 1);
+  std::string thanks = "Thank you for using ^" + doorName + "^";
   if (ansi) {
-    DoorPrint(ctx, thanks, 14, 0, false, false, 0, 0, true, 1, 0, true);
+    DoorPrint(door, thanks, {.Fore = 14, .NewLine = true, .Center = Centring::kCentred, .Codes = true});
   } else {
-    int pad = CentringPad("Thank YOU FOR USING " + rec.DoorName);
-    DoorPrint(ctx, std::string(pad, ' ') + thanks, 14, 0, false, false, 0, 0, true, 0, 0, true);
+    int pad = CentringPad("Thank YOU FOR USING " + doorName);
+    DoorPrint(door, std::string(pad, ' ') + thanks, {.Fore = 14, .NewLine = true, .Codes = true});
   }
-  DoorNewLine(ctx, 1);
-  std::string bbs = dropfiles::Trimmed(rec.BbsName);
+  DoorNewLine(door, 1);
+  std::string bbs = dropfiles::Trimmed(door.session.BbsName);
   std::string wait = "Please wait while |" + bbs + "| reloads.";
   if (ansi) {
-    DoorPrint(ctx, wait, 11, 0, false, false, 0, 0, false, 1, 0, true);
+    DoorPrint(door, wait, {.Fore = 11, .Center = Centring::kCentred, .Codes = true});
   } else {
     int pad = CentringPad("PLEASE WAIT WHILE " + bbs + " RELOADS.");
-    DoorPrint(ctx, std::string(pad, ' ') + wait, 11, 0, false, false, 0, 0, false, 0, 0, true);
+    DoorPrint(door, std::string(pad, ' ') + wait, {.Fore = 11, .Codes = true});
   }
-  DoorPrint(ctx, " ", 15, 0, false, false, 0, 0, true);
+  DoorPrint(door, " ", {.Fore = 15, .NewLine = true});
+  // The farewell reaches the caller before the exit is under way: a hang-up
+  // meanwhile is still a carrier loss.
+  ComFlush(door.link);
+  ServeCarrierEvent(door.link);
 }
 
 }  // namespace
 
-bool HasWord(const std::vector<std::string>& args, const std::string& word) {
-  for (const auto& a : CommandWords(args)) {
-    if (dropfiles::UpperCase(dropfiles::Trimmed(a)) == word) return true;
-  }
-  return false;
-}
-
-void DoorExit(DoorContext& ctx, const std::string& Farewell_) {
-  Trapped(ctx, TrapModule::kLintex, [&] {
-    auto& rec = ctx.CallerRecord;
-    if (HasWord(ctx.Args, "LOCAL")) {
-      ctx.Console.Write("\r\nReturning you to DOS\r\n");
+void DoorExit(Door& door, const std::string& Farewell_) {
+  Trapped(TrapModule::kLintex, [&] {
+    if (door.session.Command.Local) {
+      door.screen.Console.Write("\r\nReturning you to DOS\r\n");
     } else {
-      if (dropfiles::UpperCase(Farewell_) == "Y") Farewell(ctx);
+      if (dropfiles::UpperCase(Farewell_) == "Y") Farewell(door);
       // From here on the end is under way: a hang-up or signal must not
       // start it again.
-      ctx.HandlingCarrierLoss = true;
-      if (!WriteBack(ctx)) {
-        ShowErrorBanner(ctx, "Error writing System File!!");
-        Delay(ctx, 4);
+      door.link.Phase = LinkPhase::kExiting;
+      if (!WriteBack(door.session, door.clock)) {
+        ShowErrorBanner(door.screen.Console, "Error writing System File!!");
+        Delay(door, 4);
       }
     }
-    if (rec.LocalMode == 0) ComClose(ctx);
+    if (door.session.Record.LocalMode == 0) ComClose(door.link);
   });
-  ctx.Console.Flush();
+  door.screen.Console.Flush();
   throw ProgramEnd{0};
 }
 

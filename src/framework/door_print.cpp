@@ -13,32 +13,32 @@ namespace framework {
 
 std::string SignedText(long long n) { return dropfiles::TextOf(n); }
 
-PrintOutput ComposeDoorPrint(DoorContext& ctx, std::string_view Text, const PrintArgs& a) {
-  const auto& rec = ctx.CallerRecord;
-  if (a.Row != 0) ctx.CursorRow = a.Row;
-  if (a.Col != 0) ctx.CursorCol = a.Col;
+PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec,
+                             std::string_view Text, const PrintArgs& a) {
+  if (a.Row != 0) screen.CursorRow = a.Row;
+  if (a.Col != 0) screen.CursorCol = a.Col;
 
   std::string text(Text);
-  if (a.CaseMode == 1) text = dropfiles::UpperCase(text);
-  if (a.CaseMode == -1) text = dropfiles::LowerCase(text);
+  if (a.Case == LetterCase::kUpper) text = dropfiles::UpperCase(text);
+  if (a.Case == LetterCase::kLower) text = dropfiles::LowerCase(text);
 
   ColoredText ct = ApplyColorCodes(text, a.Fore, a.Back, a.Blink, rec.ColorMode, a.Codes);
 
-  ctx.CursorRow = std::clamp(ctx.CursorRow, 1, kTextRows);
-  ctx.CursorCol = std::clamp(ctx.CursorCol, 1, console::kCols);
+  screen.CursorRow = std::clamp(screen.CursorRow, 1, kTextRows);
+  screen.CursorCol = std::clamp(screen.CursorCol, 1, console::kCols);
   size_t len = ct.Visible.size();
-  if (a.Center == 1 && len <= 80) {
+  if (a.Center == Centring::kCentred && len <= 80) {
     int spare = 80 - static_cast<int>(len);
-    ctx.CursorCol = spare <= 1 ? 1 : spare / 2;
+    screen.CursorCol = spare <= 1 ? 1 : spare / 2;
   }
 
   PrintOutput out;
-  out.Row = ctx.CursorRow;
-  out.Col = ctx.CursorCol;
+  out.Row = screen.CursorRow;
+  out.Col = screen.CursorCol;
   out.VisibleLength = len;
   if (rec.AnsiMode == -1) {
-    out.Output = std::string(1, kEsc) + "[" + std::to_string(ctx.CursorRow) + ";" +
-                 std::to_string(ctx.CursorCol) + "f" +
+    out.Output = std::string(1, kEsc) + "[" + std::to_string(screen.CursorRow) + ";" +
+                 std::to_string(screen.CursorCol) + "f" +
                  (rec.ColorMode == -1 ? ct.Colored : ct.Visible) + kAnsiReset;
   } else {
     out.Output = ct.Visible;
@@ -46,66 +46,67 @@ PrintOutput ComposeDoorPrint(DoorContext& ctx, std::string_view Text, const Prin
   return out;
 }
 
-void DoorPrint(DoorContext& ctx, std::string_view Text, int Fore, int Back, bool Blink, bool Beep,
-               int Row, int Col, bool NewLine, int Center, int CaseMode, bool Codes) {
-  Trapped(ctx, TrapModule::kDisplay, [&] {
-    PrintArgs args{Fore, Back, Blink, Beep, Row, Col, NewLine, Center, CaseMode, Codes};
-    PrintOutput out = ComposeDoorPrint(ctx, Text, args);
-    const auto& rec = ctx.CallerRecord;
+void DoorPrint(Door& door, std::string_view Text, const PrintArgs& args) {
+  Trapped(TrapModule::kDisplay, [&] {
+    auto& screen = door.screen;
+    const auto& rec = door.session.Record;
+    PrintOutput out = ComposeDoorPrint(screen, rec, Text, args);
     if (rec.LocalDisplay == -1) {
-      ctx.Console.GotoXY(out.Row, out.Col);
-      ctx.Console.Write(out.Output);
+      screen.Console.GotoXY(out.Row, out.Col);
+      screen.Console.Write(out.Output);
     }
     if (rec.LocalMode == 0) {
-      if (Beep) out.Output += '\x07';
-      ComSendString(ctx, out.Output);
+      if (args.Beep) out.Output += '\x07';
+      ComSendString(door.link, out.Output);
     }
-    ctx.CursorCol =
-        std::min<int>(ctx.CursorCol + static_cast<int>(out.VisibleLength), console::kCols);
-    if (NewLine) DoorNewLine(ctx, 1);
-    ctx.Console.SetColor(15, 0);
-    ServeCarrierEvent(ctx);
+    screen.CursorCol =
+        std::min<int>(screen.CursorCol + static_cast<int>(out.VisibleLength), console::kCols);
+    if (args.NewLine) DoorNewLine(door, 1);
+    screen.Console.SetColor(15, 0);
+    ServeCarrierEvent(door.link);
   });
 }
 
-void DoorNewLine(DoorContext& ctx, int Count) {
-  Trapped(ctx, TrapModule::kDisplay, [&] {
+void DoorNewLine(Door& door, int Count) {
+  Trapped(TrapModule::kDisplay, [&] {
     if (Count < 1) return;
-    const auto& rec = ctx.CallerRecord;
+    auto& screen = door.screen;
+    const auto& rec = door.session.Record;
     for (int i = 0; i < Count; ++i) {
-      if (rec.LocalMode == 0) ComSendString(ctx, "\r\n");
-      if (rec.LocalDisplay == -1) ctx.Console.Write("\r\n");
-      ctx.CursorRow += 1;
-      if (ctx.CursorRow > kTextRows) {
-        if (ctx.InputText != "\r" && rec.LocalMode == 0) ComSendString(ctx, "\r\n");
-        ctx.CursorRow = kTextRows;
+      if (rec.LocalMode == 0) ComSendString(door.link, "\r\n");
+      if (rec.LocalDisplay == -1) screen.Console.Write("\r\n");
+      screen.CursorRow += 1;
+      if (screen.CursorRow > kTextRows) {
+        if (door.link.InputText != "\r" && rec.LocalMode == 0) ComSendString(door.link, "\r\n");
+        screen.CursorRow = kTextRows;
       }
     }
-    ctx.CursorCol = 1;
-    ServeCarrierEvent(ctx);
+    screen.CursorCol = 1;
+    ServeCarrierEvent(door.link);
   });
 }
 
-void DoorCls(DoorContext& ctx, int Back) {
-  Trapped(ctx, TrapModule::kDisplay, [&] {
-    const auto& rec = ctx.CallerRecord;
-    ctx.CursorRow = 1;
-    ctx.CursorCol = 1;
+void DoorCls(Door& door, int Back) {
+  Trapped(TrapModule::kDisplay, [&] {
+    auto& screen = door.screen;
+    const auto& rec = door.session.Record;
+    screen.CursorRow = 1;
+    screen.CursorCol = 1;
     if (Back >= 8 && Back <= 31) Back %= 8;
     if (Back < 0 || Back > 31) Back = 0;
     std::string clear = ColorPrefix(15, Back, rec.ColorMode) + "\x1b[2J";
-    if (rec.LocalMode == 0) ComSendString(ctx, rec.AnsiMode == -1 ? clear : std::string("\f"));
+    if (rec.LocalMode == 0) ComSendString(door.link, rec.AnsiMode == -1 ? clear : std::string("\f"));
     if (rec.LocalDisplay == -1) {
-      ctx.Console.GotoXY(1, 1);
+      screen.Console.GotoXY(1, 1);
       if (rec.AnsiMode == -1) {
-        ctx.Console.Write(clear + "\r\n");
+        screen.Console.Write(clear + "\r\n");
       } else {
-        ctx.Console.SetColor(15, Back);
-        ctx.Console.Clear();
+        screen.Console.SetColor(15, Back);
+        screen.Console.Clear();
       }
-      StatusLine(ctx);
+      StatusLine(door);
     }
-    ServeCarrierEvent(ctx);
+    ServeCarrierEvent(door.link);
   });
 }
 

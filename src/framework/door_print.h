@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/door_context.h"
+#include "dropfiles/caller_record.h"
+#include "framework/door.h"
 
 namespace framework {
 
@@ -16,24 +17,28 @@ struct PrintOutput {
   int Row = 1, Col = 1;  // where it is printed
 };
 
+enum class Centring { kAsPlaced, kCentred };
+enum class LetterCase { kAsWritten, kUpper, kLower };
+
+// A print's settings, given by name: DoorPrint(door, text, {.Fore = 12, .NewLine = true}).
 struct PrintArgs {
   int Fore = 15, Back = 0;
   bool Blink = false, Beep = false;
-  int Row = 0, Col = 0;
+  int Row = 0, Col = 0;  // 0: where the cursor is
   bool NewLine = false;
-  int Center = 0, CaseMode = 0;
-  bool Codes = false;
+  Centring Center = Centring::kAsPlaced;
+  LetterCase Case = LetterCase::kAsWritten;
+  bool Codes = false;  // the text carries colour codes
 };
 
-// Steps 1 to 8 of a print: updates ctx.CursorRow/CursorCol for position and
+// Steps 1 to 8 of a print: updates the screen's cursor for position and
 // centring, returns the output string.
-PrintOutput ComposeDoorPrint(DoorContext& ctx, std::string_view Text, const PrintArgs& args);
+PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec,
+                             std::string_view Text, const PrintArgs& args);
 
-void DoorPrint(DoorContext& ctx, std::string_view Text, int Fore, int Back = 0, bool Blink = false,
-               bool Beep = false, int Row = 0, int Col = 0, bool NewLine = false, int Center = 0,
-               int CaseMode = 0, bool Codes = false);
-void DoorNewLine(DoorContext& ctx, int Count);
-void DoorCls(DoorContext& ctx, int Back);
+void DoorPrint(Door& door, std::string_view Text, const PrintArgs& args);
+void DoorNewLine(Door& door, int Count);
+void DoorCls(Door& door, int Back);
 
 // The numbers of a print as a signed number is shown: " 12", "-3".
 std::string SignedText(long long n);

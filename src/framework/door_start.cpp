@@ -3,22 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "dos/services.h"
 #include "dropfiles/conversions.h"
 #include "framework/banner_screen.h"
-#include "framework/door_exit.h"
 #include "framework/error_trap.h"
 #include "framework/remote_start.h"
 #include "framework/status_line.h"
 
 namespace framework {
-void LocalSetup(DoorContext& ctx) {
-  auto& rec = ctx.CallerRecord;
-  dos::LocalTime t = ctx.Clock.Now();
+
+void LocalSetup(Session& session, dos::Clock& clock) {
+  auto& rec = session.Record;
+  dos::LocalTime t = clock.Now();
   rec.UserName = rec.FirstName = "SysOp";
   rec.TimeLeft = 999;
   rec.TimesOn = 1;
-  rec.BbsName = "Local";
+  session.BbsName = "Local";
   rec.ComPort = 1;
   rec.LocalMode = 1;
   rec.NodeNum = 1;
@@ -33,40 +32,27 @@ void LocalSetup(DoorContext& ctx) {
   rec.AnsiMode = rec.ColorMode = -1;
 }
 
-void DoorStart(DoorContext& ctx) {
-  Trapped(ctx, TrapModule::kLintex, [&] {
-    auto& rec = ctx.CallerRecord;
-    int major = 0, minor = 0;
-    dos::DosVersion(major, minor);
-    if (major < 3) {
-      ctx.Console.Beep();
-      ctx.Console.Clear();
-      ctx.Console.Write("\r\nThis program requires the use of DOS 3.x and above!!\r\n");
-      ctx.Console.Beep();
-      Delay(ctx, 3);
-      DoorExit(ctx, "N");
-    }
-    rec.CrLf = "\r\n";
-    dos::LocalTime t = ctx.Clock.Now();
+void DoorStart(Door& door) {
+  Trapped(TrapModule::kLintex, [&] {
+    auto& session = door.session;
+    auto& rec = session.Record;
+    auto& screen = door.screen;
+    dos::LocalTime t = door.clock.Now();
     rec.DoorStartMinute = static_cast<int16_t>(t.hour * 60 + t.minute);
-    ctx.CursorRow = 1;
-    ctx.CursorCol = 1;
+    screen.CursorRow = 1;
+    screen.CursorCol = 1;
 
-    CommandLine cl = ParseCommandLine(ctx.Args, ctx.GetEnv);
-    ctx.IrqNumber = cl.IrqNumber;
-    if (cl.Fossil) ctx.FossilMode = 1;
-    ctx.CmdLine = dropfiles::UpperCase(dropfiles::Trimmed(cl.ConfigPath));
-
+    const CommandLine& cl = session.Command;
     if (cl.Local) {
-      LocalSetup(ctx);
+      LocalSetup(session, door.clock);
     } else {
       if (dropfiles::Trimmed(cl.ConfigPath).empty()) {
-        ShowErrorBanner(ctx, "No Configuration file has been specified!");
-        Delay(ctx, 3);
-        ctx.Console.Flush();
+        ShowErrorBanner(screen.Console, "No Configuration file has been specified!");
+        Delay(door, 3);
+        screen.Console.Flush();
         throw ProgramEnd{0};
       }
-      ReadConfigurationAndDropFile(ctx, cl.ConfigPath);
+      ReadConfigurationAndDropFile(door, cl.ConfigPath);
     }
 
     if (rec.FirstName.empty()) {
@@ -74,11 +60,11 @@ void DoorStart(DoorContext& ctx) {
       if (blank != std::string::npos) rec.FirstName = rec.UserName.substr(0, blank);
     }
     rec.LocalMode = rec.BaudRate == "LOCAL" ? 1 : 0;
-    if (rec.LocalMode == 1 && !cl.Local && ctx.TakeStdioConsole()) ctx.Console.Clear();
-    StatusLine(ctx);
-    ctx.CursorRow = std::clamp(ctx.Console.Row(), 1, 23);
-    ctx.CursorCol = ctx.Console.Col();
-    if (rec.LocalMode != 1) OpenCallerLine(ctx);
+    if (rec.LocalMode == 1 && !cl.Local && screen.TakeStdioConsole()) screen.Console.Clear();
+    StatusLine(door);
+    screen.CursorRow = std::clamp(screen.Console.Row(), 1, 23);
+    screen.CursorCol = screen.Console.Col();
+    if (rec.LocalMode != 1) OpenCallerLine(door);
   });
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "dos/run_error.h"
 #include "dropfiles/call_info.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/door_sys.h"
@@ -14,7 +13,6 @@
 #include "dropfiles/tri_bbs.h"
 #include "dropfiles/user_info.h"
 #include "dropfiles/users_sys.h"
-#include "framework/banner_screen.h"
 
 namespace framework {
 namespace {
@@ -69,20 +67,10 @@ const DropFileFormat* FormatOfKind(int16_t kind) {
   return nullptr;
 }
 
-dropfiles::DropContext MakeDropContext(DoorContext& ctx) {
-  return dropfiles::DropContext{
-      ctx.CallerRecord, ctx.Carried, ctx.Clock, ctx.GetEnv, ctx.DropFileOpenPath, ctx.ConfigLines,
-      [&ctx](int location) {
-        auto& con = ctx.Console;
-        con.SetColor(7, 0);
-        con.Clear();
-        con.Beep();
-        con.SetColor(12, 0);
-        con.GotoXY(19, 20);
-        con.Write("Error reading System File!!");
-        DelayOrLocalKey(ctx, 4);
-        throw dos::RunError(dos::kFileNotFound, location);
-      }};
+dropfiles::DropContext MakeDropContext(Session& session, dos::Clock& clock) {
+  return dropfiles::DropContext{session.Record,      session.Carried, clock, session.GetEnv,
+                                session.ConfigLines, session.DropFilePath,
+                                static_cast<dropfiles::DropFileKind>(session.DropFile->Kind)};
 }
 
 }  // namespace framework

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "dropfiles/drop_context.h"
-#include "framework/door_context.h"
+#include "dos/clock.h"
+#include "framework/session.h"
 
 namespace framework {
 
@@ -13,7 +14,7 @@ using DropFileRoutine = void (*)(dropfiles::DropContext&);
 struct DropFileFormat {
   const char* Name;      // what the path ends in
   bool Contains;         // "DORINFO" anywhere in the last 12 characters
-  int16_t Kind;          // DropFileType
+  int16_t Kind;          // its DropFileKind
   DropFileRoutine Read;  // nullptr: the start-up reads it its own way
   DropFileRoutine Write;  // nullptr: nothing goes back
 };
@@ -22,6 +23,7 @@ struct DropFileFormat {
 const DropFileFormat* ChooseDropFile(const std::string& upperPath);
 const DropFileFormat* FormatOfKind(int16_t kind);
 
-dropfiles::DropContext MakeDropContext(DoorContext& ctx);
+// The reader's and writer's view of the session's drop file.
+dropfiles::DropContext MakeDropContext(Session& session, dos::Clock& clock);
 
 }  // namespace framework

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "framework/door_context.h"
+#include "framework/session.h"
 
 namespace framework {
 

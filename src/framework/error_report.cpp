@@ -9,6 +9,7 @@
 #include "dropfiles/conversions.h"
 #include "framework/banner_screen.h"
 #include "framework/com.h"
+#include "framework/door.h"
 #include "framework/text_file.h"
 
 namespace framework {
@@ -52,23 +53,22 @@ std::string ErrorLogLine(int ErrNum, int ErrLine, const dos::LocalTime& t) {
   return "Lintelix: ERROR # " + ListNumber(ErrNum) + " in Line" + ListNumber(ErrLine) + " ON " + when;
 }
 
-void ErrorReport(DoorContext& ctx, int ErrNum, int ErrLine) {
-  auto& con = ctx.Console;
+void ErrorReport(console::Console& con, CallerLink& link, dos::Clock& clock, int ErrNum, int ErrLine) {
   try {
-    DrawErrorScreen(ctx);
+    DrawErrorScreen(con);
     con.SetColor(12 + 16, 0);
     con.GotoXY(20, 20);
     con.Write(ErrorMessage(ErrNum));
     con.SetColor(15, 0);
     con.Write("  Aborting.......\r\n");
-    DelayOrLocalKey(ctx, 2);
-    AppendLine("LINTEX.ERR", ErrorLogLine(ErrNum, ErrLine, ctx.Clock.Now()));
+    DelayOrLocalKey(con, clock, 2);
+    AppendLine("LINTEX.ERR", ErrorLogLine(ErrNum, ErrLine, clock.Now()));
   } catch (const dos::RunError&) {
     // An error of the report itself is not trapped again: the program ends
     // at once, still handing the line back and restoring the terminal.
   } catch (const std::bad_alloc&) {
   }
-  ComClose(ctx);
+  ComClose(link);
   con.Flush();
   throw ProgramEnd{0};
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
-#include "framework/door_context.h"
+#include "console/console.h"
+#include "dos/clock.h"
+#include "framework/caller_link.h"
 
 namespace framework {
 
@@ -13,6 +15,7 @@ std::string ErrorLogLine(int ErrNum, int ErrLine, const dos::LocalTime& when);
 // Shows the error on the local screen, logs it, releases the line and ends
 // the program with exit code 0. Never returns; an error inside it ends the
 // program at once.
-[[noreturn]] void ErrorReport(DoorContext& ctx, int ErrNum, int ErrLine);
+[[noreturn]] void ErrorReport(console::Console& con, CallerLink& link, dos::Clock& clock, int ErrNum,
+                              int ErrLine);
 
 }  // namespace framework

@@ -5,20 +5,22 @@
 
 namespace framework {
 
-void GetKey(DoorContext& ctx) {
-  Trapped(ctx, TrapModule::kLintex, [&] {
-    ctx.InputText.clear();
-    ServeCarrierEvent(ctx);
+void GetKey(Door& door) {
+  Trapped(TrapModule::kLintex, [&] {
+    auto& link = door.link;
+    link.InputText.clear();
+    ComFlush(link);
+    ServeCarrierEvent(link);
     std::string w;
-    if (ctx.CallerRecord.LocalMode == 0) {
-      if (ComCarrierLost(ctx)) CarrierLost(ctx);
-      w = std::string(1, static_cast<char>(ComReadChar(ctx)));
-      if (ctx.FossilMode == 1 && w == "*") w.clear();
+    if (door.session.Record.LocalMode == 0) {
+      if (ComCarrierLost(link)) throw VisitInterrupted{VisitInterrupted::kCarrierLost};
+      w = std::string(1, static_cast<char>(ComReadChar(link)));
+      if (door.session.Command.Fossil && w == "*") w.clear();
       if (w == std::string(1, '\0')) w.clear();
     } else {
-      w = ctx.Console.ReadKey();
+      w = door.screen.Console.ReadKey();
     }
-    ctx.InputText = w;
+    link.InputText = w;
   });
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "framework/door_context.h"
+#include "framework/door.h"
 
 namespace framework {
 
 // Looks once for a key (the caller's in a remote run, the local keyboard's in
-// a local run) and leaves it in ctx.InputText; never waits.
-void GetKey(DoorContext& ctx);
+// a local run) and leaves it in the link's InputText; never waits.
+void GetKey(Door& door);
 
 }  // namespace framework

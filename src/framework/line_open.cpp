@@ -3,10 +3,11 @@
 #include <unistd.h>
 
 #include "dos/run_error.h"
+#include "dropfiles/door32_sys.h"
 #include "framework/banner_screen.h"
 #include "framework/door_exit.h"
 #include "framework/door_print.h"
-#include "framework/text_file.h"
+#include "framework/line_choice.h"
 #include "serial/line_factory.h"
 
 namespace framework {
@@ -25,20 +26,23 @@ constexpr int kFossilAnswered = 6484;
 
 }  // namespace
 
-void OpenLine(DoorContext& ctx) {
-  const auto& rec = ctx.CallerRecord;
-  serial::LineChoice choice = serial::ChooseLine(ctx.Args, ctx.GetEnv, rec.ComPort, ctx.Door32Handle);
+void OpenLine(Door& door) {
+  const auto& session = door.session;
+  int door32Handle = dropfiles::Door32HandleOf(session.Carried);
+  serial::LineChoice choice =
+      ChooseLine(session.Command, session.GetEnv, session.Record.ComPort, door32Handle);
   serial::OpenResult opened = serial::ComOpen(choice, kHandshake);
-  ctx.Line = std::move(opened.line);
-  ctx.LineOpen = opened.opened;
+  door.link.Line = std::move(opened.line);
   if (!opened.opened && !opened.error.empty()) LineUnavailable(opened.error);
-  if (ctx.FossilMode == 1) {
-    ctx.FossilStatus = opened.opened ? kFossilAnswered : 0;
-    if (ctx.FossilStatus != kFossilAnswered) {
-      DoorCls(ctx, 0);
-      DoorPrint(ctx, "Fossil driver not initialized!", 12, 0, true, false, 10, 1, true, 1, 0, false);
-      Delay(ctx, 5);
-      DoorExit(ctx, "Y");
+  if (session.Command.Fossil) {
+    int FossilStatus = opened.opened ? kFossilAnswered : 0;
+    if (FossilStatus != kFossilAnswered) {
+      DoorCls(door, 0);
+      DoorPrint(door, "Fossil driver not initialized!",
+                {.Fore = 12, .Blink = true, .Row = 10, .Col = 1, .NewLine = true,
+                 .Center = Centring::kCentred});
+      Delay(door, 5);
+      DoorExit(door, "Y");
     }
   }
 }

@@ -2,7 +2,6 @@
 
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
-#include "dropfiles/door32_sys.h"
 #include "dropfiles/text_lines.h"
 #include "framework/banner_screen.h"
 #include "framework/com.h"
@@ -28,57 +27,65 @@ void ReplaceTokens(std::string& upper, std::string& asWritten, const EnvLookup& 
   }
 }
 
-[[noreturn]] void ConfigurationError(DoorContext& ctx) {
-  ctx.Console.Beep();
-  ctx.Console.Write(
+[[noreturn]] void ConfigurationError(Door& door) {
+  auto& con = door.screen.Console;
+  con.Beep();
+  con.Write(
       "\r\nConfiguration error!  You must specify the path to one of the following:\r\n"
       "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
       "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS\r\n");
-  Delay(ctx, 3);
-  ctx.Console.Flush();
+  Delay(door, 3);
+  con.Flush();
   throw ProgramEnd{0};
 }
 
 }  // namespace
 
-void ReadConfigurationAndDropFile(DoorContext& ctx, const std::string& configPath) {
-  auto& rec = ctx.CallerRecord;
+void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
+  auto& session = door.session;
+  auto& rec = session.Record;
+  auto& con = door.screen.Console;
   dropfiles::TextLines config = dropfiles::ReadTextLines(configPath, kConfigLines, false);
   if (config.Lines.size() < 4) throw dos::RunError(dos::kInputPastEnd);
-  ctx.ConfigLines = config.Lines;
+  session.ConfigLines = config.Lines;
 
   std::string asWritten = dropfiles::Trimmed(config.Lines[0]);
-  rec.DropFilePath = dropfiles::UpperCase(asWritten);
-  ReplaceTokens(rec.DropFilePath, asWritten, ctx.GetEnv);
-  ctx.DropFileOpenPath = asWritten;
-  rec.BbsName = dropfiles::Trimmed(config.Lines[1]);
+  std::string upper = dropfiles::UpperCase(asWritten);
+  ReplaceTokens(upper, asWritten, session.GetEnv);
+  session.DropFilePath = asWritten;
+  session.BbsName = dropfiles::Trimmed(config.Lines[1]);
   rec.SysopFirst = dropfiles::Trimmed(config.Lines[2]);
   rec.SysopLast = dropfiles::Trimmed(config.Lines[3]);
   rec.SysopName = rec.SysopFirst + " " + rec.SysopLast;
 
-  const DropFileFormat* format = ChooseDropFile(rec.DropFilePath);
-  if (!format) ConfigurationError(ctx);
-  dropfiles::DropContext dc = MakeDropContext(ctx);
+  session.DropFile = ChooseDropFile(upper);
+  if (!session.DropFile) ConfigurationError(door);
+  dropfiles::DropContext dc = MakeDropContext(session, door.clock);
   try {
-    Trapped(ctx, TrapModule::kGetSys, [&] { format->Read(dc); });
-    // A DOOR32.SYS may name the caller's socket for the line's opening.
-    ctx.Door32Handle = dropfiles::Door32HandleOf(ctx.Carried);
+    Trapped(TrapModule::kGetSys, [&] {
+      try {
+        session.DropFile->Read(dc);
+      } catch (const dropfiles::DropFileMissing&) {
+        ShowDropFileMissing(con, door.clock);
+        throw;
+      }
+    });
   } catch (const dropfiles::DropFileEnd& end) {
     // The reader found the caller gone or its file unusable: end quietly, or
     // with its notice, and write nothing back.
     if (!end.message.empty()) {
-      ctx.Console.Beep();
-      ctx.Console.Write(end.message);
-      DelayOrLocalKey(ctx, 4);
+      con.Beep();
+      con.Write(end.message);
+      DelayOrLocalKey(con, door.clock, 4);
     }
-    ctx.Console.Flush();
+    con.Flush();
     throw ProgramEnd{0};
   }
 }
 
-void OpenCallerLine(DoorContext& ctx) {
-  OpenLine(ctx);
-  ArmCarrierEvent(ctx);
+void OpenCallerLine(Door& door) {
+  OpenLine(door);
+  ArmCarrierEvent(door.link);
 }
 
 }  // namespace framework

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dropfiles/conversions.h"
+#include "framework/drop_file_table.h"
 #include "framework/numeric_picture.h"
 
 namespace framework {
@@ -31,7 +32,8 @@ int EndColumn(const BarItem& item) { return item.Col + static_cast<int>(item.Tex
 
 }  // namespace
 
-std::vector<BarItem> StatusBarItems(const dropfiles::CallerRecord& rec, const dos::LocalTime& now) {
+std::vector<BarItem> StatusBarItems(const Session& session, const dos::LocalTime& now) {
+  const auto& rec = session.Record;
   using dropfiles::DigitsOf;
   std::vector<BarItem> items;
   items.push_back({kBarTop, 1, std::string(console::kCols, ' ')});
@@ -45,12 +47,13 @@ std::vector<BarItem> StatusBarItems(const dropfiles::CallerRecord& rec, const do
                "(" + rec.BaudRate + corrected + ") " + rec.UserName};
   items.push_back(user);
   // Centred, unless the name already reaches that far: then just after it.
-  std::string door = rec.DoorName + rec.DoorVersion;
+  std::string door = session.DoorName + session.DoorVersion;
   int centred = (79 - static_cast<int>(door.size())) / 2;
   int afterName = EndColumn(user);
   items.push_back({kBarTop, afterName > centred ? afterName + 2 : centred, door});
   items.push_back(Minutes(kBarTop, rec.TimeUsed));
-  if (rec.DropFileType == dropfiles::kPcboardSys || rec.DropFileType == dropfiles::kUsersSys) {
+  int16_t kind = session.DropFile ? session.DropFile->Kind : int16_t{dropfiles::kNoDropFile};
+  if (kind == dropfiles::kPcboardSys || kind == dropfiles::kUsersSys) {
     items.push_back({kBarTop, 74, rec.SysopNextFlag, 16, 7});  // blinking black
   }
   items.push_back({kBarTop, 75, rec.LogonTime});
@@ -69,11 +72,11 @@ std::vector<BarItem> StatusBarItems(const dropfiles::CallerRecord& rec, const do
   return items;
 }
 
-void DrawStatusBar(DoorContext& ctx, const dos::LocalTime& now) {
-  auto& con = ctx.Console;
+void DrawStatusBar(Screen& screen, const Session& session, const dos::LocalTime& now) {
+  auto& con = screen.Console;
   con.ShowCursor(false);
   con.SetViewport(1, kBarBottom);
-  for (const BarItem& item : StatusBarItems(ctx.CallerRecord, now)) {
+  for (const BarItem& item : StatusBarItems(session, now)) {
     // A piece that starts beyond column 80 is not shown at all; PutText cuts
     // the rest.
     if (item.Text.empty() || item.Col > console::kCols) continue;
@@ -82,7 +85,7 @@ void DrawStatusBar(DoorContext& ctx, const dos::LocalTime& now) {
   }
   con.SetViewport(1, kLastTextRow);
   con.SetColor(15, 0);
-  con.GotoXY(ctx.CursorRow, ctx.CursorCol);
+  con.GotoXY(screen.CursorRow, screen.CursorCol);
   con.ShowCursor(true);
 }
 

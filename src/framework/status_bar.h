@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "dos/clock.h"
-#include "framework/door_context.h"
+#include "framework/screen.h"
+#include "framework/session.h"
 
 namespace framework {
 
@@ -16,12 +17,12 @@ struct BarItem {
 };
 
 // Rows 24 and 25 cleared, then every item of the bar, from the caller record,
-// the door's name and the time of day.
-std::vector<BarItem> StatusBarItems(const dropfiles::CallerRecord& rec, const dos::LocalTime& now);
+// the door's name, the drop-file kind and the time of day.
+std::vector<BarItem> StatusBarItems(const Session& session, const dos::LocalTime& now);
 
 // Paints the items (cut at column 80, never scrolling), keeps local scrolling
-// to rows 1 to 23 and puts the cursor back at (CursorRow, CursorCol) in white
+// to rows 1 to 23 and puts the cursor back at the screen's cursor in white
 // on black.
-void DrawStatusBar(DoorContext& ctx, const dos::LocalTime& now);
+void DrawStatusBar(Screen& screen, const Session& session, const dos::LocalTime& now);
 
 }  // namespace framework

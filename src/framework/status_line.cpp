@@ -17,12 +17,12 @@ void ComputeTimeFields(dropfiles::CallerRecord& rec, int nowMinuteOfDay) {
   rec.TimeRemaining = static_cast<int16_t>(remaining < 1 ? 0 : remaining);
 }
 
-void StatusLine(DoorContext& ctx) {
-  Trapped(ctx, TrapModule::kDisplay, [&] {
-    dos::LocalTime t = ctx.Clock.Now();
-    ComputeTimeFields(ctx.CallerRecord, t.hour * 60 + t.minute);
-    if (ctx.CallerRecord.LocalDisplay != -1) return;
-    DrawStatusBar(ctx, t);
+void StatusLine(Door& door) {
+  Trapped(TrapModule::kDisplay, [&] {
+    dos::LocalTime t = door.clock.Now();
+    ComputeTimeFields(door.session.Record, t.hour * 60 + t.minute);
+    if (door.session.Record.LocalDisplay != -1) return;
+    DrawStatusBar(door.screen, door.session, t);
   });
 }
 

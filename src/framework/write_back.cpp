@@ -5,12 +5,12 @@
 
 namespace framework {
 
-bool WriteBack(DoorContext& ctx) {
-  const DropFileFormat* format = FormatOfKind(ctx.CallerRecord.DropFileType);
+bool WriteBack(Session& session, dos::Clock& clock) {
+  const DropFileFormat* format = session.DropFile;
   if (!format) return false;
   if (format->Write) {
-    dropfiles::DropContext dc = MakeDropContext(ctx);
-    Trapped(ctx, TrapModule::kPutSys, [&] { format->Write(dc); });
+    dropfiles::DropContext dc = MakeDropContext(session, clock);
+    Trapped(TrapModule::kPutSys, [&] { format->Write(dc); });
   }
   return true;
 }

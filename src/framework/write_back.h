@@ -1,9 +1,10 @@
 #pragma once
-#include "framework/door_context.h"
+#include "dos/clock.h"
+#include "framework/session.h"
 
 namespace framework {
 
-// Calls the writer of ctx.CallerRecord.DropFileType; false for an unknown kind.
-bool WriteBack(DoorContext& ctx);
+// Calls the writer of the session's drop file; false when none was chosen.
+bool WriteBack(Session& session, dos::Clock& clock);
 
 }  // namespace framework

@@ -14,8 +14,8 @@ bool SameDevice(int a, int b) {
 
 StdioLine::StdioLine(int inFd, int outFd, std::chrono::milliseconds stallLimit)
     : stream_(inFd, outFd, stallLimit) {
-  inTerminal_.Take(inFd, MakeRaw);
-  if (!(inTerminal_.Taken() && SameDevice(inFd, outFd))) outTerminal_.Take(outFd, MakeRaw);
+  inTerminal_.Take(inFd, dos::MakeRaw);
+  if (!(inTerminal_.Taken() && SameDevice(inFd, outFd))) outTerminal_.Take(outFd, dos::MakeRaw);
 }
 
 StdioLine::~StdioLine() { Close(); }

@@ -8,7 +8,7 @@
 
 #include "serial/fd_stream.h"
 #include "serial/line.h"
-#include "serial/terminal_settings.h"
+#include "dos/terminal_modes.h"
 
 namespace serial {
 
@@ -25,8 +25,8 @@ class StdioLine : public Line {
 
  private:
   FdStream stream_;
-  TerminalSettings inTerminal_;
-  TerminalSettings outTerminal_;  // only when the output is another terminal
+  dos::TerminalModes inTerminal_;
+  dos::TerminalModes outTerminal_;  // only when the output is another terminal
   bool closed_ = false;
 };
 

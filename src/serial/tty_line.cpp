@@ -11,7 +11,7 @@ namespace serial {
 namespace {
 
 void SerialMode(termios& t, int handshake) {
-  MakeRaw(t);
+  dos::MakeRaw(t);
   t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   if (handshake & kHandshakeXonXoff) t.c_iflag |= IXON | IXOFF;
   t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS | HUPCL);  // no HUPCL: closing keeps DTR up

@@ -8,7 +8,7 @@
 
 #include "serial/fd_stream.h"
 #include "serial/line.h"
-#include "serial/terminal_settings.h"
+#include "dos/terminal_modes.h"
 
 namespace serial {
 
@@ -35,7 +35,7 @@ class TtyLine : public Line {
 
   int fd_;
   FdStream stream_;
-  TerminalSettings settings_;
+  dos::TerminalModes settings_;
   bool watchCarrier_ = false;
   bool closed_ = false;
 };

@@ -118,6 +118,25 @@ TEST_F(PtyTest, TerminalThatWentAwayDoesNotHangTheProgram) {
   EXPECT_EQ(c->ReadKey(), "");
 }
 
+TEST_F(PtyTest, WritesOnItsOwnOpeningOfTheTerminalInOneWrite) {
+  // The descriptor the program was given is the shell's too: the console
+  // neither changes its flags nor needs it once opened.
+  const int shared = dup(slave_);
+  const int flags = fcntl(shared, F_GETFL);
+  auto c = OpenTerminal(slave_, shared, Encoding::kUtf8);
+  close(shared);
+  c->Clear();
+  c->GotoXY(2, 2);
+  c->Write("mine");
+  EXPECT_EQ(fcntl(slave_, F_GETFL), flags);
+  pollfd p{master_, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 50), 0);  // nothing before the flush
+  c->Flush();
+  vt::Screen screen(25, 80, nullptr);
+  screen.Feed(ReadUntil("mine"));
+  EXPECT_EQ(screen.Text(2, 2, 4), "mine");
+}
+
 TEST_F(PtyTest, RestoresTheTerminalWhenTheProgramEndsWithoutUnwinding) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
@@ -125,6 +144,7 @@ TEST_F(PtyTest, RestoresTheTerminalWhenTheProgramEndsWithoutUnwinding) {
     Console* leaked = OpenTerminal(slave_, slave_, Encoding::kUtf8).release();
     leaked->ShowCursor(false);
     leaked->Write("bye");
+    leaked->Flush();  // what reached the terminal is what is put back
     std::exit(0);
   }
   int status = 0;
@@ -142,6 +162,7 @@ TEST_F(PtyTest, SecondTerminationSignalRestoresTheTerminalAtOnce) {
     auto c = OpenTerminal(slave_, slave_, Encoding::kUtf8);
     c->SetViewport(1, 23);
     c->Write("\x1b[7;8Hx");
+    c->Flush();
     raise(SIGTERM);
     raise(SIGTERM);
     _exit(0);  // not reached

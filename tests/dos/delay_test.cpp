@@ -71,11 +71,4 @@ TEST_F(DelaySignal, SignalAlreadyPendingMeansNoWait) {
   EXPECT_EQ(clock.sleepCalls, 0);
 }
 
-TEST(DosVersion, IsThreeOrLater) {
-  int major = 0, minor = -1;
-  dos::DosVersion(major, minor);
-  EXPECT_GE(major, 3);
-  EXPECT_GE(minor, 0);
-}
-
 }  // namespace

@@ -18,29 +18,29 @@ std::string MakeDir(const TempDir& dir, const std::string& name) {
   return dir.File(name);
 }
 
+// The record the searches of a test share, as one program's would.
+dos::SearchRecord shared;
+
 int Find(const std::string& wanted, int attributes = 0) {
   int result = -1;
-  dos::FindFirst(wanted, attributes, result);
+  dos::FindFirst(wanted, attributes, result, shared);
   return result;
 }
 
 int32_t LastSize() {
   int32_t size = -1;
-  dos::FileSize(size);
+  dos::FileSize(shared, size);
   return size;
 }
 
 TEST(FindFirst, SizeIsZeroBeforeAnySuccessfulSearch) {
-  // A fresh process, so that no other test's search has filled the record.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        int result;
-        dos::FindFirst("", 0, result);
-        dos::FindFirst("/no/such/dir/X", 0, result);
-        std::exit(LastSize() == 0 ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
+  dos::SearchRecord fresh;
+  int result = -1;
+  dos::FindFirst("", 0, result, fresh);
+  dos::FindFirst("/no/such/dir/X", 0, result, fresh);
+  int32_t size = -1;
+  dos::FileSize(fresh, size);
+  EXPECT_EQ(size, 0);
 }
 
 TEST(FindFirst, ResultNumbers) {

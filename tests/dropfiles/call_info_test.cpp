@@ -5,6 +5,7 @@
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
 #include "dropfiles/line_files.h"
+#include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
 
 namespace dropfiles {
@@ -12,13 +13,7 @@ namespace {
 
 using linefiles::FileLines;
 using linefiles::SameLines;
-
-std::vector<std::string> CallInfo30() {
-  return {"Dana Whitfield", "3", "Springfield, OR", "50", "51", "COLOR", "HUNTER2", "42", "9",
-          "22:13", "21:47 11/05/24", "", " 0", "10", "0", "10240", "541-555-0147",
-          "06/15/93 19:05", "NOVICE", "Z", "10/30/24", "137", "24", "0", "12", "88", "8",
-          "REMOTE", "COM2", "03/14/75"};
-}
+using linesamples::CallInfo30;
 
 struct Read {
   fakes::DropFixture f;
@@ -31,7 +26,6 @@ struct Read {
 TEST(CallInfo, ThirtyLinesAreReadAndWrittenBackAsThirtySix) {
   Read r(CallInfo30());
   const auto& rec = r.f.rec;
-  EXPECT_EQ(rec.DropFileType, kCallInfo);
   EXPECT_EQ(rec.BaudRate, "9600");
   EXPECT_EQ(rec.ComPort, 2);
   EXPECT_EQ(rec.LocalMode, 0);
@@ -121,56 +115,6 @@ TEST(CallInfo, LinesThirtyOneToThirtySix) {
   Read r(l);
   EXPECT_EQ(r.f.rec.NodeNum, 4);
   EXPECT_EQ(r.f.rec.ErrorCorrected, 0);
-}
-
-TEST(CallInfo, FaultsEndInTheErrorReport) {
-  struct {
-    size_t line;
-    const char* text;
-    int err;
-  } cases[] = {{29, "CO", 5}, {29, "", 5}, {5, "40000", 6}, {8, "40000", 6}, {9, "-40000", 6},
-               {22, "99999", 6}, {23, "99999", 6}, {4, "9999999999", 6}};
-  for (const auto& c : cases) {
-    fakes::DropFixture f;
-    auto l = CallInfo30();
-    l[c.line - 1] = c.text;
-    f.Use("CALLINFO.BBS", fakes::CrLfLines(l));
-    try {
-      ReadCallInfo(f.dc);
-      ADD_FAILURE() << "line " << c.line;
-    } catch (const dos::RunError& e) {
-      EXPECT_EQ(e.ErrNum, c.err) << "line " << c.line;
-    }
-  }
-  fakes::DropFixture f;
-  f.openPath = f.dir.File("CALLINFO.BBS");
-  EXPECT_THROW(ReadCallInfo(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kCallInfoLocation);
-}
-
-TEST(CallInfo, RealSamplesComeBackWithOnlyTheTimesChanged) {
-  auto samples = linefiles::Samples("CALLINFO.BBS");
-  ASSERT_EQ(samples.size(), 3u);
-  for (const auto& path : samples) {
-    fakes::DropFixture f;
-    std::string original = vt::ReadFile(path);
-    f.Use("CALLINFO.BBS", original);
-    ReadCallInfo(f.dc);
-    bool local = path.filename().string().find("local") != std::string::npos;
-    EXPECT_EQ(f.rec.LocalMode, local ? 1 : 0) << path;
-    EXPECT_EQ(f.rec.BaudRate, local ? "LOCAL" : "6") << path;  // 38400 has no code of its own
-    EXPECT_EQ(f.rec.NodeNum, local ? 11 : 3) << path;
-    EXPECT_EQ(f.rec.LogonMinute, 22 * 60 + 13) << path;
-    f.rec.TimeRemaining = 33;
-    f.rec.TimeUsed = 26;
-    WriteCallInfo(f.dc);
-    auto expected = linefiles::LinesOf(original);
-    expected[4] = "33";
-    expected[8] = "26";
-    EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << path;
-    EXPECT_EQ(vt::ReadFile(f.openPath).find("\r") != std::string::npos,
-              original.find("\r") != std::string::npos);
-  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "dos/run_error.h"
 #include "dropfiles/line_files.h"
+#include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
 
 namespace dropfiles {
@@ -11,12 +12,7 @@ namespace {
 
 using linefiles::FileLines;
 using linefiles::SameLines;
-
-std::vector<std::string> Door32(const std::string& comm = "2", const std::string& handle = "7",
-                                const std::string& emulation = "1") {
-  return {comm, handle, "38400", "Host  BBS 1.0", "42", "Dana Whitfield", "NightOwl", "50", "51",
-          emulation, "3"};
-}
+using linesamples::Door32;
 
 struct Read {
   fakes::DropFixture f;
@@ -32,7 +28,6 @@ TEST(Door32Sys, ReadsTheCallerAndTheLineAndWritesBackOnlyTheTime) {
   lines[3] = " Host  BBS 1.0 ";  // blanks around a line go back as they were
   Read r(lines, "\n");
   const auto& rec = r.f.rec;
-  EXPECT_EQ(rec.DropFileType, kDoor32Sys);
   EXPECT_EQ(rec.ComPort, 1);
   EXPECT_EQ(rec.BaudRate, "38400");
   EXPECT_EQ(rec.DteRate, "38400");
@@ -108,50 +103,6 @@ TEST(Door32Sys, LinesAfterTheEleventhGoBackAsRead) {
   ASSERT_EQ(out.size(), 12u);
   EXPECT_EQ(out[8], "12");
   EXPECT_EQ(out[11], "extra");
-}
-
-TEST(Door32Sys, FaultsEndInTheErrorReport) {
-  for (size_t line : {1, 5, 9, 11}) {
-    auto l = Door32();
-    l[line - 1] = "40000";
-    fakes::DropFixture f;
-    f.Use("DOOR32.SYS", fakes::CrLfLines(l));
-    try {
-      ReadDoor32Sys(f.dc);
-      ADD_FAILURE() << "line " << line;
-    } catch (const dos::RunError& e) {
-      EXPECT_EQ(e.ErrNum, dos::kOverflow) << "line " << line;
-    }
-  }
-  fakes::DropFixture f;
-  f.openPath = f.dir.File("DOOR32.SYS");
-  EXPECT_THROW(ReadDoor32Sys(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kDoor32SysLocation);
-}
-
-TEST(Door32Sys, RealSamplesComeBackWithOnlyTheTimeChanged) {
-  auto samples = linefiles::Samples("DOOR32.SYS");
-  ASSERT_EQ(samples.size(), 6u);
-  for (const auto& path : samples) {
-    std::string name = path.filename().string();
-    fakes::DropFixture f;
-    std::string original = vt::ReadFile(path);
-    f.Use(name, original);
-    ReadDoor32Sys(f.dc);
-    bool local = name.find("local") != std::string::npos;
-    EXPECT_EQ(f.rec.BaudRate, local ? "LOCAL" : name.starts_with("enigma") ? "115200" : "38400") << name;
-    EXPECT_EQ(f.rec.ComPort, local ? 0 : 1) << name;
-    EXPECT_EQ(f.rec.AnsiMode, local ? 0 : -1) << name;  // the local sysop's emulation is 0
-    EXPECT_FALSE(f.rec.UserName.empty()) << name;
-    EXPECT_GT(f.rec.TimeLeft, 0) << name;
-    f.rec.TimeRemaining = 33;
-    WriteDoor32Sys(f.dc);
-    auto expected = linefiles::LinesOf(original);
-    ASSERT_EQ(expected.size(), 11u) << name;
-    expected[8] = "33";
-    std::string end = original.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    EXPECT_EQ(vt::ReadFile(f.openPath), fakes::CrLfLines(expected, end)) << name;
-  }
 }
 
 }  // namespace

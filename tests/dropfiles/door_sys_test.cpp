@@ -48,7 +48,6 @@ TEST(DoorSys, ReadsTheCallerAndWritesTheRemainingTimeBack) {
   fakes::DropFixture f;
   f.Use("DOOR.SYS", fakes::CrLfLines(Lines52()));
   ReadDoorSys(f.dc);
-  EXPECT_EQ(f.rec.DropFileType, kDoorSys);
   EXPECT_EQ(f.rec.ComPort, 2);
   EXPECT_EQ(f.rec.NodeNum, 3);
   EXPECT_EQ(f.rec.UserName, "Jane Doe");
@@ -128,8 +127,7 @@ TEST(DoorSys, FaultsEndInTheErrorReport) {
   }
   fakes::DropFixture f;
   f.openPath = f.dir.File("missing/DOOR.SYS");
-  EXPECT_THROW(ReadDoorSys(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kDoorSysLocation);
+  EXPECT_EQ(fakes::MissingAt([&] { ReadDoorSys(f.dc); }), kDoorSysLocation);
 }
 
 TEST(DoorSys, LfOnlyFileKeepsItsLineEndsAndMissingLogonTimeIsNow) {

@@ -5,6 +5,7 @@
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
 #include "dropfiles/line_files.h"
+#include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
 
 namespace dropfiles {
@@ -12,11 +13,7 @@ namespace {
 
 using linefiles::FileLines;
 using linefiles::SameLines;
-
-std::vector<std::string> DorInfo13() {
-  return {"  Vortex Lantern ", "Alma", "Quincey", "COM2", "19200 BAUD,N,8,1", "0", "Dana",
-          "Whitfield", "Springfield, OR", "1", "20", "51", "-1"};
-}
+using linesamples::DorInfo13;
 
 struct Read {
   fakes::DropFixture f;
@@ -31,7 +28,6 @@ struct Read {
 TEST(DorInfo, ReadsTheCallerAndWritesTheLevelAndTimeWithTheirBlank) {
   Read r(DorInfo13());
   const auto& rec = r.f.rec;
-  EXPECT_EQ(rec.DropFileType, kDorInfo);
   EXPECT_EQ(rec.ComPort, 2);
   EXPECT_EQ(rec.LocalMode, 0);
   EXPECT_EQ(rec.BaudRate, "19200");
@@ -102,55 +98,6 @@ TEST(DorInfo, RateLineAndTheLinesThatMayBeMissing) {
   EXPECT_EQ(out[4], "57600");
   EXPECT_EQ(out[10], "-5");
   EXPECT_EQ(out[11], " 0");
-}
-
-TEST(DorInfo, FaultsEndInTheErrorReport) {
-  struct {
-    size_t line;
-    const char* text;
-    int err;
-  } cases[] = {{4, "CO", 5}, {4, "", 5}, {12, "99999", 6}, {11, "9999999999", 6}};
-  for (const auto& c : cases) {
-    fakes::DropFixture f;
-    auto l = DorInfo13();
-    l[c.line - 1] = c.text;
-    f.Use("DORINFO1.DEF", fakes::CrLfLines(l));
-    try {
-      ReadDorInfo(f.dc);
-      ADD_FAILURE() << "line " << c.line;
-    } catch (const dos::RunError& e) {
-      EXPECT_EQ(e.ErrNum, c.err) << "line " << c.line;
-    }
-  }
-  fakes::DropFixture f;
-  f.openPath = f.dir.File("DORINFO1.DEF");
-  EXPECT_THROW(ReadDorInfo(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kDorInfoLocation);
-}
-
-TEST(DorInfo, RealSamplesComeBackChangedOnlyWhereTheFormatSays) {
-  auto samples = linefiles::Samples("DORINFO.DEF");
-  ASSERT_EQ(samples.size(), 9u);
-  for (const auto& path : samples) {
-    fakes::DropFixture f;
-    std::string original = vt::ReadFile(path);
-    f.Use(path.filename().string(), original);
-    ReadDorInfo(f.dc);
-    std::string folder = path.parent_path().filename().string();
-    int node = folder.find("dorinfo1") != std::string::npos ? 1
-             : folder.find("node3") != std::string::npos    ? 3
-             : folder.find("node11") != std::string::npos   ? 11
-             : folder.find("node12") != std::string::npos   ? 11  // its "b" counts from 11 as "a"
-             : folder.find("node10") != std::string::npos   ? 10
-                                                            : 1;
-    EXPECT_EQ(f.rec.NodeNum, node) << folder;
-    f.rec.TimeRemaining = 33;
-    WriteDorInfo(f.dc);
-    auto expected = linefiles::LinesOf(original);
-    expected[10] = TextOf(f.rec.SecLevel);
-    expected[11] = " 33";
-    EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << folder;
-  }
 }
 
 }  // namespace

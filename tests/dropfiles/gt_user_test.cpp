@@ -27,7 +27,6 @@ struct Read {
 TEST(GtUser, ReadsTheWordsOfItsOneLine) {
   Read r(std::string(kLine) + "\r\n");
   const auto& rec = r.f.rec;
-  EXPECT_EQ(rec.DropFileType, kGtUser);
   EXPECT_EQ(rec.SecLevel, 52);
   EXPECT_EQ(rec.FirstName, "Dana");
   EXPECT_EQ(rec.LastName, "Whitfield");
@@ -138,8 +137,7 @@ TEST(GtUser, BadRecordsEndInTheErrorReportAndTheFileStaysAsItWas) {
   }
   fakes::DropFixture f;
   f.openPath = f.dir.File("GTUSER.BBS");
-  EXPECT_THROW(ReadGtUserAfterConfig(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kGtUserLocation);
+  EXPECT_EQ(fakes::MissingAt([&] { ReadGtUserAfterConfig(f.dc); }), kGtUserLocation);
 }
 
 }  // namespace

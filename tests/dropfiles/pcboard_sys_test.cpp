@@ -21,6 +21,7 @@ struct Kind1 : fakes::DropFixture {
   std::string node, usersPath, users;
   explicit Kind1(const std::string& nodeBytes = NodeRecord(), const std::string& line78 = "0") {
     node = nodeBytes;
+    dc.kind = dropfiles::kPcboardSys;
     Use("PCBOARD.SYS", node);
     usersPath = dir.Write("MAIN/USERS", users = UsersFile(3));
     dir.Write("PCBOARD.DAT", pcbfiles::PcboardDat(usersPath, line78));
@@ -36,7 +37,6 @@ TEST(PcboardSys, AWholeVisitRewritesTheCallersRecordAndTheNodeRecordOnly) {
   Kind1 f;
   ReadPcboardSys(f.dc);
   const auto& r = f.rec;
-  EXPECT_EQ(r.DropFileType, kPcboardSys);
   EXPECT_EQ(r.LocalDisplay, -1);
   EXPECT_EQ(r.PrinterOn, 0);
   EXPECT_EQ(r.PageBell, -1);
@@ -154,9 +154,12 @@ TEST(PcboardSys, MissingFilesAndBadRecordNumbersAreReportedWithTheirNumber) {
       ADD_FAILURE() << c.what << ": no error";
     } catch (const dos::RunError& e) {
       EXPECT_EQ(e.ErrNum, c.errNum) << c.what;
-    }
-    if (std::string(c.what) == "no PCBOARD.SYS") {
-      EXPECT_EQ(f.missingLocation, kPcboardSysLocation);
+      // Only the drop file itself has the missing-file screen.
+      bool dropFile = std::string(c.what) == "no PCBOARD.SYS";
+      EXPECT_EQ(dynamic_cast<const DropFileMissing*>(&e) != nullptr, dropFile) << c.what;
+      if (dropFile) {
+        EXPECT_EQ(e.ErrLine, kPcboardSysLocation);
+      }
     }
   }
 }
@@ -224,6 +227,7 @@ TEST(PcboardSys, RealSamplesOf144BytesKeepTheirTail) {
                {"synchronet-local-sysop-node11", "LOCAL", 1, 11, -26, "Alma Quincey"}};
   for (auto c : cases) {
     fakes::DropFixture f;
+    f.dc.kind = dropfiles::kPcboardSys;
     std::string original = vt::ReadFile(std::string(FIXTURES_DIR) + "/realworld/PCBOARD.SYS/" + c.folder + "/PCBOARD.SYS");
     ASSERT_EQ(original.size(), 144u);
     f.Use("PCBOARD.SYS", original);

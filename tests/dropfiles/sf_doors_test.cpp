@@ -4,6 +4,7 @@
 
 #include "dos/run_error.h"
 #include "dropfiles/line_files.h"
+#include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
 
 namespace dropfiles {
@@ -11,13 +12,7 @@ namespace {
 
 using linefiles::FileLines;
 using linefiles::SameLines;
-
-std::vector<std::string> SfDoors32() {
-  return {"42", "Dana Whitfield", "HUNTER2", "Dana", "38400", "2", "51", "80021", "../node3/",
-          "true", "50", "12", "88", "60", "37230", "21", "FALSE", "FALSE", "FALSE", "38400",
-          "FALSE", "0", "0", "3", "10", "0", "10485760", "0", "120", "9645", "541-555-0147",
-          "Springfield, OR"};
-}
+using linesamples::SfDoors32;
 
 struct Read {
   fakes::DropFixture f;
@@ -31,7 +26,6 @@ struct Read {
 TEST(SfDoors, ReadsTheCallerAndWritesEveryOtherLineAsRead) {
   Read r(SfDoors32());
   const auto& rec = r.f.rec;
-  EXPECT_EQ(rec.DropFileType, kSfDoors);
   EXPECT_EQ(rec.UserRecNum, 42);
   EXPECT_EQ(rec.FirstName, "Dana");
   EXPECT_EQ(rec.BaudRate, "38400");
@@ -114,45 +108,6 @@ TEST(SfDoors, LineThirtyThreeOnlyWhenItHasText) {
   ASSERT_EQ(out.size(), 32u);
   EXPECT_EQ(out[23], "0");
   EXPECT_EQ(out[31], "");
-}
-
-TEST(SfDoors, FaultsEndInTheErrorReport) {
-  for (size_t line : {1, 6, 7, 14, 24}) {
-    fakes::DropFixture f;
-    auto l = SfDoors32();
-    l[line - 1] = "40000";
-    f.Use("SFDOORS.DAT", fakes::CrLfLines(l));
-    try {
-      ReadSfDoors(f.dc);
-      ADD_FAILURE() << "line " << line;
-    } catch (const dos::RunError& e) {
-      EXPECT_EQ(e.ErrNum, dos::kOverflow) << "line " << line;
-    }
-  }
-  fakes::DropFixture f;
-  f.openPath = f.dir.File("SFDOORS.DAT");
-  EXPECT_THROW(ReadSfDoors(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kSfDoorsLocation);
-}
-
-TEST(SfDoors, RealSamplesComeBackWithOnlyTheTimeLeftChanged) {
-  auto samples = linefiles::Samples("SFDOORS.DAT");
-  ASSERT_EQ(samples.size(), 3u);
-  for (const auto& path : samples) {
-    fakes::DropFixture f;
-    std::string original = vt::ReadFile(path);
-    f.Use("SFDOORS.DAT", original);
-    ReadSfDoors(f.dc);
-    bool local = path.filename().string().find("local") != std::string::npos;
-    EXPECT_EQ(f.rec.BaudRate, local ? "LOCAL" : "38400") << path;
-    EXPECT_EQ(f.rec.AnsiMode, local ? 0 : -1) << path;
-    EXPECT_EQ(f.rec.LogonTime, "21:47") << path;
-    f.rec.TimeRemaining = 33;
-    WriteSfDoors(f.dc);
-    auto expected = linefiles::LinesOf(original);
-    expected[6] = "33";
-    EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << path;
-  }
 }
 
 }  // namespace

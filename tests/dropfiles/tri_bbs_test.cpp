@@ -4,6 +4,7 @@
 
 #include "dos/run_error.h"
 #include "dropfiles/line_files.h"
+#include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
 
 namespace dropfiles {
@@ -11,12 +12,7 @@ namespace {
 
 using linefiles::FileLines;
 using linefiles::SameLines;
-
-std::vector<std::string> TriBbs18() {
-  return {"42", "Dana Whitfield", "HUNTER2", "50", " N ", "Y ", "51", "541-555-0147",
-          "Springfield, OR", "03/14/75", "3", "2", "38400", "19200", "Y", " Y", "Vortex Lantern",
-          " Alma Quincey "};
-}
+using linesamples::TriBbs18;
 
 struct Read {
   fakes::DropFixture f;
@@ -34,7 +30,6 @@ struct Read {
 TEST(TriBbs, ReadsTheCallerAndTheSysopAndWritesThemBack) {
   Read r(TriBbs18());
   const auto& rec = r.f.rec;
-  EXPECT_EQ(rec.DropFileType, kTriBbs);
   EXPECT_EQ(rec.UserRecNum, 42);
   EXPECT_EQ(rec.UserName, "Dana Whitfield");
   EXPECT_EQ(rec.FirstName, "Dana");
@@ -101,47 +96,6 @@ TEST(TriBbs, SysopNameWithoutABlankKeepsTheConfiguredHalves) {
   EXPECT_EQ(r.f.rec.SysopFirst, "Conf");
   EXPECT_EQ(r.f.rec.SysopLast, "Sysop");
   EXPECT_EQ(r.f.rec.FirstName, "");  // the start-up leaves a one-word name without one
-}
-
-TEST(TriBbs, FaultsEndInTheErrorReport) {
-  for (size_t line : {1, 7, 11, 12}) {
-    fakes::DropFixture f;
-    auto l = TriBbs18();
-    l[line - 1] = "40000";
-    f.Use("TRIBBS.SYS", fakes::CrLfLines(l));
-    try {
-      ReadTriBbs(f.dc);
-      ADD_FAILURE() << "line " << line;
-    } catch (const dos::RunError& e) {
-      EXPECT_EQ(e.ErrNum, dos::kOverflow) << "line " << line;
-    }
-  }
-  fakes::DropFixture f;
-  f.openPath = f.dir.File("TRIBBS.SYS");
-  EXPECT_THROW(ReadTriBbs(f.dc), dos::RunError);
-  EXPECT_EQ(f.missingLocation, kTriBbsLocation);
-}
-
-TEST(TriBbs, RealSamplesComeBackWithTheirExtraLineKept) {
-  auto samples = linefiles::Samples("TRIBBS.SYS");
-  ASSERT_EQ(samples.size(), 3u);
-  for (const auto& path : samples) {
-    fakes::DropFixture f;
-    std::string original = vt::ReadFile(path);
-    f.Use("TRIBBS.SYS", original);
-    ReadTriBbs(f.dc);
-    bool local = path.filename().string().find("local") != std::string::npos;
-    EXPECT_EQ(f.rec.BaudRate, local ? "LOCAL" : "38400") << path;
-    EXPECT_EQ(f.rec.AnsiMode, local ? 0 : -1) << path;
-    EXPECT_EQ(f.rec.SysopFirst, "Alma") << path;
-    f.rec.TimeRemaining = 33;
-    WriteTriBbs(f.dc);
-    auto expected = linefiles::LinesOf(original);
-    ASSERT_EQ(expected.size(), 19u);
-    // Line 19 (an alias) is not part of the format; it goes back as read.
-    expected[6] = "33";
-    EXPECT_TRUE(SameLines(FileLines(f.openPath), expected)) << path;
-  }
 }
 
 }  // namespace

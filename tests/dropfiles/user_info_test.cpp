@@ -40,7 +40,6 @@ TEST(UserInfo, ReadsDoorSysFirstAndItsOwnValuesWin) {
   f.Put(doorSys, UserInfo19());
   f.rec.UserName = "before";
   ReadUserInfoAfterDoorSys(f.dc);
-  EXPECT_EQ(f.rec.DropFileType, kUserInfo);
   EXPECT_EQ(f.openPath, f.dir.File("USERINFO.DAT"));
   // From DOOR.SYS: what USERINFO.DAT does not give.
   EXPECT_EQ(f.rec.ComPort, 1);
@@ -113,15 +112,13 @@ TEST(UserInfo, FaultsEndInTheErrorReport) {
   {
     UserInfoVisit f;
     f.Use("USERINFO.DAT", fakes::CrLfLines(UserInfo19()));
-    EXPECT_THROW(ReadUserInfoAfterDoorSys(f.dc), dos::RunError);
-    EXPECT_EQ(f.missingLocation, kDoorSysLocation);
+    EXPECT_EQ(fakes::MissingAt([&] { ReadUserInfoAfterDoorSys(f.dc); }), kDoorSysLocation);
   }
   {
     UserInfoVisit f;
     f.dir.Write("DOOR.SYS", Sample(kRemoteDoorSys));
     f.openPath = f.dir.File("USERINFO.DAT");
-    EXPECT_THROW(ReadUserInfoAfterDoorSys(f.dc), dos::RunError);
-    EXPECT_EQ(f.missingLocation, kUserInfoLocation);
+    EXPECT_EQ(fakes::MissingAt([&] { ReadUserInfoAfterDoorSys(f.dc); }), kUserInfoLocation);
   }
   for (size_t line : {8, 10, 11, 13}) {
     UserInfoVisit f;

@@ -16,30 +16,33 @@ struct DropFixture {
   dropfiles::Carried carried;
   dos::FakeClock clock;
   std::map<std::string, std::string> environment;
-  std::string openPath;
   std::vector<std::string> configLines;
-  int missingLocation = 0;
-  dropfiles::DropContext dc{rec,
-                            carried,
-                            clock,
+  dropfiles::DropContext dc{rec, carried, clock,
                             [this](const std::string& n) {
                               auto it = environment.find(n);
                               return it == environment.end() ? std::string() : it->second;
                             },
-                            openPath,
-                            configLines,
-                            [this](int location) {
-                              missingLocation = location;
-                              throw dos::RunError(53, location);
-                            }};
+                            configLines, "", dropfiles::kNoDropFile};
+  std::string& openPath = dc.path;
 
   // Writes the file and points the context at it.
   std::string Use(const std::string& name, const std::string& bytes) {
     openPath = dir.Write(name, bytes);
-    rec.DropFilePath = openPath;
     return openPath;
   }
 };
+
+// The location of the missing drop file that body() reported, 0 when it
+// reported none.
+template <class F>
+int MissingAt(F&& body) {
+  try {
+    body();
+  } catch (const dropfiles::DropFileMissing& missing) {
+    return missing.ErrLine;
+  }
+  return 0;
+}
 
 // The lines joined with CR LF, each ended.
 inline std::string CrLfLines(const std::vector<std::string>& lines, const std::string& end = "\r\n") {

@@ -65,8 +65,10 @@ class FakeLine : public serial::Line {
   bool carrierLost = false;
   size_t dropAfter = std::string::npos;  // carrier goes after this many bytes
   bool closed = false;
+  int sends = 0;
 
   bool Send(std::string_view bytes) override {
+    ++sends;
     if (carrierLost) return false;
     if (dropAfter != std::string::npos && sent.size() + bytes.size() > dropAfter) {
       sent += bytes.substr(0, dropAfter - sent.size());

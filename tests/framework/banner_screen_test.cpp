@@ -4,7 +4,7 @@
 
 #include "dos/fake_clock.h"
 #include "error_banner_check.h"
-#include "fakes/fake_console.h"
+#include "fakes/door_rig.h"
 #include "framework/door_exit.h"
 #include "framework/door_start.h"
 #include "rendered_console.h"
@@ -12,28 +12,19 @@
 namespace framework {
 namespace {
 
-struct Screen {
-  fakes::RenderedConsole con;
-  dos::FakeClock clock;
-  dos::FakeRandom random;
-  DoorContext ctx;
-  explicit Screen(std::vector<std::string> args) : ctx(con, clock, random, std::move(args)) {}
-
-  int Ends(void (*f)(DoorContext&)) {
-    try {
-      f(ctx);
-    } catch (const ProgramEnd& end) {
-      return end.ExitCode;
-    }
-    ADD_FAILURE() << "returned";
-    return -1;
+struct Rig : fakes::DoorRig<fakes::RenderedConsole> {
+  using DoorRig::DoorRig;
+  int Ends(void (*f)(Door&)) {
+    int code = Visit([&] { f(door); });
+    if (code == -1) ADD_FAILURE() << "returned";
+    return code;
   }
 };
 
 TEST(BannerScreens, NoConfigurationFile) {
-  Screen s({});
+  Rig s(std::vector<std::string>{});
   s.con.Write("earlier text");
-  EXPECT_EQ(s.Ends([](DoorContext& ctx) { DoorStart(ctx); }), 0);
+  EXPECT_EQ(s.Ends([](Door& door) { DoorStart(door); }), 0);
   fakes::ExpectErrorBanner(s.con.screen);
   EXPECT_EQ(s.con.screen.Bells(), 1);
   EXPECT_EQ(s.con.Text(20, 1, 60), std::string(19, ' ') + "No Configuration file has been specified!");
@@ -41,13 +32,9 @@ TEST(BannerScreens, NoConfigurationFile) {
 }
 
 TEST(BannerScreens, ErrorWritingSystemFile) {
-  Screen s({"door.cfg"});
-  auto line = std::make_unique<fakes::FakeLine>();
-  fakes::FakeLine* sent = line.get();
-  s.ctx.Line = std::move(line);
-  s.ctx.LineOpen = true;
-  s.ctx.CallerRecord.DropFileType = dropfiles::kNoDropFile;
-  EXPECT_EQ(s.Ends([](DoorContext& ctx) { DoorExit(ctx, "N"); }), 0);
+  Rig s({"door.cfg"});
+  fakes::FakeLine* sent = s.UseLine();
+  EXPECT_EQ(s.Ends([](Door& door) { DoorExit(door, "N"); }), 0);
   fakes::ExpectErrorBanner(s.con.screen);
   EXPECT_EQ(s.con.Text(20, 20, 27), "Error writing System File!!");
   EXPECT_EQ(s.con.screen.Bells(), 1);

@@ -3,37 +3,25 @@
 #include <gtest/gtest.h>
 
 #include "dos/fake_clock.h"
-#include "fakes/fake_console.h"
+#include "fakes/door_rig.h"
+#include "framework/drop_file_table.h"
 #include "framework/door_start.h"
 #include "framework/get_key.h"
 
 namespace framework {
 namespace {
 
-struct Remote {
-  fakes::FakeConsole con;
-  dos::FakeClock clock;
-  dos::FakeRandom random;
-  DoorContext ctx;
-  fakes::FakeLine* line;
+struct Remote : fakes::DoorRig<> {
+  fakes::FakeLine* line = UseLine();
 
-  explicit Remote(std::vector<std::string> args = {"door.cfg"}) : ctx(con, clock, random, std::move(args)) {
-    auto l = std::make_unique<fakes::FakeLine>();
-    line = l.get();
-    ctx.Line = std::move(l);
-    ctx.LineOpen = true;
-    ctx.CallerRecord.DoorName = "Quote Of The Day";
-    ctx.CallerRecord.BbsName = "  The Board ";
-    ctx.CallerRecord.DropFileType = dropfiles::kGtUser;  // nothing to write back
+  explicit Remote(std::vector<std::string> args = {"door.cfg"}) : DoorRig(std::move(args)) {
+    session.DoorName = "Quote Of The Day";
+    session.BbsName = "  The Board ";
+    session.DropFile = FormatOfKind(dropfiles::kGtUser);  // nothing to write back
   }
 
   int Exit(const std::string& farewell) {
-    try {
-      DoorExit(ctx, farewell);
-    } catch (const ProgramEnd& end) {
-      return end.ExitCode;
-    }
-    return -1;
+    return Visit([&] { DoorExit(door, farewell); });
   }
 };
 
@@ -48,7 +36,7 @@ TEST(DoorExit, PlainFarewellIsPaddedAndTheLineReleased) {
 
 TEST(DoorExit, AnsiFarewellIsCentredWithColourSpans) {
   Remote r;
-  r.ctx.CallerRecord.AnsiMode = r.ctx.CallerRecord.ColorMode = -1;
+  r.session.Record.AnsiMode = r.session.Record.ColorMode = -1;
   r.Exit("Y");
   // 36 visible characters: column 22.
   EXPECT_NE(r.line->sent.find("\x1b[2;22f\x1b[1;33;40mThank you for using \x1b[0m\x1b[1;31;40mQuote Of The Day"),
@@ -64,14 +52,14 @@ TEST(DoorExit, NoFarewellForN) {
 
 TEST(DoorExit, LongDoorNameGivesPadOne) {
   Remote r;
-  r.ctx.CallerRecord.DoorName = std::string(58, 'D');
+  r.session.DoorName = std::string(58, 'D');
   r.Exit("Y");
   EXPECT_EQ(r.line->sent.substr(2, 21), " Thank you for using ");
 }
 
 TEST(DoorExit, UnknownKindShowsTheNoticeAndStillEnds) {
   Remote r;
-  r.ctx.CallerRecord.DropFileType = 0;
+  r.session.DropFile = nullptr;
   EXPECT_EQ(r.Exit("N"), 0);
   EXPECT_NE(r.con.written.find("Error writing System File!!"), std::string::npos);
   EXPECT_GE(r.clock.totalSlept, 3.5);
@@ -80,8 +68,8 @@ TEST(DoorExit, UnknownKindShowsTheNoticeAndStillEnds) {
 
 TEST(DoorExit, LocalRunWritesNothingAndSaysReturning) {
   Remote r({"LOCAL"});
-  r.ctx.CallerRecord.DropFileType = 0;
-  r.ctx.CallerRecord.LocalMode = 1;
+  r.session.DropFile = nullptr;
+  r.session.Record.LocalMode = 1;
   EXPECT_EQ(r.Exit("Y"), 0);
   EXPECT_EQ(r.con.written, "\r\nReturning you to DOS\r\n");
   EXPECT_EQ(r.line->sent, "");
@@ -94,30 +82,30 @@ TEST(GetKey, RemoteKeysInOrderWithNulAndFossilAsteriskDropped) {
   r.con.keys = {"L"};  // the sysop's keyboard is not read in a remote run
   std::vector<std::string> got;
   for (int i = 0; i < 5; ++i) {
-    GetKey(r.ctx);
-    got.push_back(r.ctx.InputText);
+    GetKey(r.door);
+    got.push_back(r.link.InputText);
   }
   EXPECT_EQ(got, (std::vector<std::string>{"A", "B", "", "*", ""}));
-  r.ctx.FossilMode = 1;
+  r.session.Command.Fossil = true;
   r.line->incoming = {'*'};
-  GetKey(r.ctx);
-  EXPECT_EQ(r.ctx.InputText, "");
+  GetKey(r.door);
+  EXPECT_EQ(r.link.InputText, "");
 }
 
 TEST(GetKey, LocalRunReadsTheKeyboardWithScanCodes) {
   Remote r({"LOCAL"});
-  r.ctx.CallerRecord.LocalMode = 1;
+  r.session.Record.LocalMode = 1;
   r.con.keys = {std::string("\0\x3b", 2)};
-  GetKey(r.ctx);
-  EXPECT_EQ(r.ctx.InputText, std::string("\0\x3b", 2));
+  GetKey(r.door);
+  EXPECT_EQ(r.link.InputText, std::string("\0\x3b", 2));
 }
 
 TEST(GetKey, CarrierGoneEndsThroughCarrierLost) {
   Remote r;
-  r.ctx.CarrierEventArmed = true;
-  r.ctx.CallerRecord.LocalDisplay = -1;
+  r.link.CarrierEventArmed = true;
+  r.session.Record.LocalDisplay = -1;
   r.line->carrierLost = true;
-  EXPECT_THROW(GetKey(r.ctx), ProgramEnd);
+  EXPECT_EQ(r.Visit([&] { GetKey(r.door); }), 0);
   EXPECT_NE(r.con.written.find("Carrier lost ..."), std::string::npos);
   EXPECT_NE(r.con.written.find(" Loading   The Board \r\n"), std::string::npos);
 }
@@ -125,11 +113,11 @@ TEST(GetKey, CarrierGoneEndsThroughCarrierLost) {
 TEST(LocalSetup, FillsTheSysopRecord) {
   Remote r({"LOCAL"});
   r.clock.now = {2026, 3, 7, 9, 5, 0, 0};
-  LocalSetup(r.ctx);
-  const auto& rec = r.ctx.CallerRecord;
+  LocalSetup(r.session, r.clock);
+  const auto& rec = r.session.Record;
   EXPECT_EQ(rec.UserName, "SysOp");
   EXPECT_EQ(rec.TimeLeft, 999);
-  EXPECT_EQ(rec.BbsName, "Local");
+  EXPECT_EQ(r.session.BbsName, "Local");
   EXPECT_EQ(rec.LogonTime, "09:05");
   EXPECT_EQ(rec.LogonMinute, 545);
   EXPECT_EQ(rec.LastDate, "030726");
@@ -174,18 +162,13 @@ namespace framework {
 namespace {
 
 TEST(OpenLine, FossilWithoutAPortIsNotInitialised) {
-  fakes::FakeConsole con;
-  dos::FakeClock clock;
-  dos::FakeRandom random;
-  DoorContext ctx(con, clock, random, {"door.cfg", "/FD"}, [](const std::string&) { return std::string(); });
-  ctx.FossilMode = 1;
-  ctx.CallerRecord.ComPort = 0;
-  ctx.CallerRecord.LocalDisplay = -1;
-  ctx.CallerRecord.DropFileType = dropfiles::kGtUser;
-  EXPECT_THROW(OpenLine(ctx), ProgramEnd);
-  EXPECT_EQ(ctx.FossilStatus, 0);
-  EXPECT_NE(con.written.find("Fossil driver not initialized!"), std::string::npos);
-  EXPECT_GE(clock.totalSlept, 4.5);
+  fakes::DoorRig<> r({"door.cfg", "/FD"});
+  r.session.Record.ComPort = 0;
+  r.session.Record.LocalDisplay = -1;
+  r.session.DropFile = FormatOfKind(dropfiles::kGtUser);
+  EXPECT_EQ(r.Visit([&] { OpenLine(r.door); }), 0);
+  EXPECT_NE(r.con.written.find("Fossil driver not initialized!"), std::string::npos);
+  EXPECT_GE(r.clock.totalSlept, 4.5);
 }
 
 }  // namespace
@@ -204,7 +187,7 @@ TEST(CommandLine, AnExistingPathWithBlanksStaysWholeAndAWholeLineIsSplit) {
   CommandLine whole = ParseCommandLine({"door.cfg LOCAL /FD"}, none);
   EXPECT_EQ(whole.ConfigPath, "door.cfg");
   EXPECT_TRUE(whole.Local);
-  EXPECT_TRUE(HasWord({"door.cfg local"}, "LOCAL"));
+  EXPECT_TRUE(ParseCommandLine({"door.cfg local"}, none).Local);
 }
 
 }  // namespace

@@ -3,52 +3,53 @@
 #include <gtest/gtest.h>
 
 #include "dos/fake_clock.h"
-#include "fakes/fake_console.h"
+#include "fakes/door_rig.h"
 #include "framework/color_codes.h"
+#include "framework/banner_screen.h"
+#include "framework/com.h"
+#include "framework/drop_file_table.h"
 
 namespace framework {
 namespace {
 
 const std::string E = "\x1b";
 
-struct Door {
-  fakes::FakeConsole con;
-  dos::FakeClock clock;
-  dos::FakeRandom random;
-  DoorContext ctx{con, clock, random, {}};
-  fakes::FakeLine* line;
+struct Rig : fakes::DoorRig<> {
+  fakes::FakeLine* line = UseLine();
 
-  explicit Door(bool ansi = true, bool color = true) {
-    auto l = std::make_unique<fakes::FakeLine>();
-    line = l.get();
-    ctx.Line = std::move(l);
-    ctx.LineOpen = true;
-    ctx.CallerRecord.AnsiMode = ansi ? -1 : 0;
-    ctx.CallerRecord.ColorMode = color ? -1 : 0;
-    ctx.CallerRecord.LocalDisplay = -1;
+  // What reached the caller, once the composed output is sent.
+  const std::string& Sent() {
+    ComFlush(link);
+    return line->sent;
+  }
+
+  explicit Rig(bool ansi = true, bool color = true) {
+    session.Record.AnsiMode = ansi ? -1 : 0;
+    session.Record.ColorMode = color ? -1 : 0;
+    session.Record.LocalDisplay = -1;
   }
 };
 
 TEST(DoorPrint, TwoLetterSpanExampleGivesExactBytes) {
-  Door d;
-  DoorPrint(d.ctx, "@Hi@ there", 7, 0, false, false, 0, 0, false, 0, 0, true);
+  Rig d;
+  DoorPrint(d.door, "@Hi@ there", {.Fore = 7, .Codes = true});
   std::string expected = E + "[1;1f" + E + "[0;37;40m" + E + "[0m" + E + "[1;36;40mHi" + E + "[0m" +
                          E + "[0;37;40m there" + E + "[0m";
-  EXPECT_EQ(d.line->sent, expected);
+  EXPECT_EQ(d.Sent(), expected);
   EXPECT_EQ(d.con.written, expected);  // the local screen gets the same sequence
-  EXPECT_EQ(d.ctx.CursorCol, 9);
+  EXPECT_EQ(d.screen.CursorCol, 9);
 }
 
 TEST(DoorPrint, WithoutAnsiOnlyVisibleText) {
-  Door d(false);
-  DoorPrint(d.ctx, "@Hi@ there", 7, 0, false, false, 0, 0, false, 0, 0, true);
-  EXPECT_EQ(d.line->sent, "Hi there");
+  Rig d(false);
+  DoorPrint(d.door, "@Hi@ there", {.Fore = 7, .Codes = true});
+  EXPECT_EQ(d.Sent(), "Hi there");
 }
 
 TEST(DoorPrint, ColorModeZeroKeepsPositionAndReset) {
-  Door d(true, false);
-  DoorPrint(d.ctx, "@Hi@ there", 7, 0, false, false, 3, 5, false, 0, 0, true);
-  EXPECT_EQ(d.line->sent, E + "[3;5fHi there" + E + "[0m");
+  Rig d(true, false);
+  DoorPrint(d.door, "@Hi@ there", {.Fore = 7, .Row = 3, .Col = 5, .Codes = true});
+  EXPECT_EQ(d.Sent(), E + "[3;5fHi there" + E + "[0m");
 }
 
 struct ColoredCase {
@@ -95,53 +96,76 @@ TEST(DoorPrint, CentresByVisibleLength) {
     int expectCol;
   } cases[] = {{20, 5, 30}, {79, 5, 1}, {80, 5, 1}, {81, 5, 5}, {0, 5, 40}};
   for (auto c : cases) {
-    Door d;
-    d.ctx.CursorCol = c.startCol;
-    PrintArgs a;
-    a.Center = 1;
-    PrintOutput out = ComposeDoorPrint(d.ctx, std::string(c.len, 'x'), a);
+    Rig d;
+    d.screen.CursorCol = c.startCol;
+    PrintOutput out = ComposeDoorPrint(d.screen, d.session.Record, std::string(c.len, 'x'),
+                                       {.Center = Centring::kCentred});
     EXPECT_EQ(out.Col, c.expectCol) << c.len;
   }
 }
 
 TEST(DoorPrint, ClampsColumnAndRow) {
-  Door d;
-  d.ctx.CursorCol = 75;
-  DoorPrint(d.ctx, "0123456789", 7);
-  EXPECT_EQ(d.ctx.CursorCol, 80);
-  d.ctx.CursorRow = 23;
-  DoorNewLine(d.ctx, 2);
-  EXPECT_EQ(d.ctx.CursorRow, 23);
-  EXPECT_EQ(d.ctx.CursorCol, 1);
+  Rig d;
+  d.screen.CursorCol = 75;
+  DoorPrint(d.door, "0123456789", {.Fore = 7});
+  EXPECT_EQ(d.screen.CursorCol, 80);
+  d.screen.CursorRow = 23;
+  DoorNewLine(d.door, 2);
+  EXPECT_EQ(d.screen.CursorRow, 23);
+  EXPECT_EQ(d.screen.CursorCol, 1);
 }
 
 TEST(DoorPrint, BeepOnlyForTheCaller) {
-  Door d(false);
-  DoorPrint(d.ctx, "ding", 7, 0, false, true);
-  EXPECT_EQ(d.line->sent, "ding\x07");
+  Rig d(false);
+  DoorPrint(d.door, "ding", {.Fore = 7, .Beep = true});
+  EXPECT_EQ(d.Sent(), "ding\x07");
   EXPECT_EQ(d.con.written, "ding");
 }
 
 TEST(DoorPrint, LocalModeSendsNothingToTheLine) {
-  Door d;
-  d.ctx.CallerRecord.LocalMode = 1;
-  DoorPrint(d.ctx, "x", 7, 0, false, false, 0, 0, true);
-  EXPECT_EQ(d.line->sent, "");
+  Rig d;
+  d.session.Record.LocalMode = 1;
+  DoorPrint(d.door, "x", {.Fore = 7, .NewLine = true});
+  EXPECT_EQ(d.Sent(), "");
   EXPECT_NE(d.con.written, "");
 }
 
+TEST(DoorPrint, AScreenReachesTheCallerInOneSendAtTheNextWait) {
+  Rig d;
+  d.link.CarrierEventArmed = true;
+  DoorCls(d.door, 0);
+  DoorPrint(d.door, "header", {.Fore = 14, .NewLine = true});
+  DoorPrint(d.door, "quote", {.NewLine = true});
+  EXPECT_EQ(d.line->sends, 0);
+  EXPECT_EQ(d.Visit([&] { Delay(d.door, 1); }), -1);
+  EXPECT_EQ(d.line->sends, 1);
+  EXPECT_NE(d.line->sent.find("header"), std::string::npos);
+  EXPECT_NE(d.line->sent.find("quote"), std::string::npos);
+}
+
+TEST(DoorPrint, AHangUpWhileTheScreenGoesOutEndsTheVisitBeforeTheWait) {
+  Rig d;
+  d.link.CarrierEventArmed = true;
+  d.line->carrierLost = true;
+  d.session.DropFile = FormatOfKind(dropfiles::kGtUser);  // nothing to write back
+  DoorPrint(d.door, "quote", {.NewLine = true});
+  EXPECT_EQ(d.Visit([&] { Delay(d.door, 5); }), 0);
+  EXPECT_LT(d.clock.totalSlept, 1.0);
+  EXPECT_NE(d.con.written.find("Carrier lost ..."), std::string::npos);
+}
+
 TEST(DoorNewLine, PastRow23SendsAnExtraLineEndUnlessLastKeyWasCr) {
-  Door d(false);
-  d.ctx.CursorRow = 23;
-  DoorNewLine(d.ctx, 1);
-  EXPECT_EQ(d.line->sent, "\r\n\r\n");
+  Rig d(false);
+  d.screen.CursorRow = 23;
+  DoorNewLine(d.door, 1);
+  EXPECT_EQ(d.Sent(), "\r\n\r\n");
   d.line->sent.clear();
-  d.ctx.InputText = "\r";
-  DoorNewLine(d.ctx, 1);
-  EXPECT_EQ(d.line->sent, "\r\n");
+  d.link.InputText = "\r";
+  DoorNewLine(d.door, 1);
+  EXPECT_EQ(d.Sent(), "\r\n");
   d.line->sent.clear();
-  DoorNewLine(d.ctx, 0);
-  EXPECT_EQ(d.line->sent, "");
+  DoorNewLine(d.door, 0);
+  EXPECT_EQ(d.Sent(), "");
 }
 
 TEST(DoorCls, SendsClearInTheNormalisedBackground) {
@@ -153,11 +177,11 @@ TEST(DoorCls, SendsClearInTheNormalisedBackground) {
                {40, true, E + "[1;37;40m" + E + "[2J"},
                {3, false, "\f"}};
   for (const auto& c : cases) {
-    Door d(c.ansi);
-    d.ctx.CursorRow = 9;
-    DoorCls(d.ctx, c.back);
-    EXPECT_EQ(d.line->sent, c.sent);
-    EXPECT_EQ(d.ctx.CursorRow, 1);
+    Rig d(c.ansi);
+    d.screen.CursorRow = 9;
+    DoorCls(d.door, c.back);
+    EXPECT_EQ(d.Sent(), c.sent);
+    EXPECT_EQ(d.screen.CursorRow, 1);
   }
 }
 

@@ -10,7 +10,7 @@
 #include "dos/fake_clock.h"
 #include "dos/run_error.h"
 #include "error_banner_check.h"
-#include "fakes/fake_console.h"
+#include "fakes/door_rig.h"
 #include "framework/error_trap.h"
 #include "rendered_console.h"
 #include "support/temp_dir.h"
@@ -32,39 +32,25 @@ struct InScratchDir {
 };
 
 template <class Console>
-struct Door {
+struct Rig : fakes::DoorRig<Console> {
   InScratchDir here;
-  Console con;
-  dos::FakeClock clock;
-  dos::FakeRandom random;
-  DoorContext ctx{con, clock, random, {}};
-  fakes::FakeLine* line;
+  fakes::FakeLine* line = this->UseLine();
 
-  Door() {
-    clock.now = {2024, 3, 9, 14, 5, 30, 0};
-    auto l = std::make_unique<fakes::FakeLine>();
-    line = l.get();
-    ctx.Line = std::move(l);
-    ctx.LineOpen = true;
-  }
+  Rig() { this->clock.now = {2024, 3, 9, 14, 5, 30, 0}; }
 
   // The exit code the report ends the program with.
   template <class F>
   int Ends(F&& f) {
-    try {
-      f();
-    } catch (const ProgramEnd& end) {
-      return end.ExitCode;
-    }
-    ADD_FAILURE() << "the report returned";
-    return -1;
+    int code = this->Visit(std::forward<F>(f));
+    if (code == -1) ADD_FAILURE() << "the report returned";
+    return code;
   }
   int Report(int ErrNum, int ErrLine) {
-    return Ends([&] { ErrorReport(ctx, ErrNum, ErrLine); });
+    return Ends([&] { ErrorReport(this->con, this->link, this->clock, ErrNum, ErrLine); });
   }
 };
-using Rendered = Door<fakes::RenderedConsole>;
-using Recorded = Door<fakes::FakeConsole>;
+using Rendered = Rig<fakes::RenderedConsole>;
+using Recorded = Rig<fakes::FakeConsole>;
 
 TEST(ErrorMessage, TableAndUndefined) {
   struct {
@@ -111,7 +97,7 @@ TEST(ErrorReport, ShowsLogsReleasesTheLineAndEnds) {
             "Lintelix: an earlier line\r\n"
             "Lintelix: ERROR #  62  in Line 0  ON 03-09-2024 AT 14:05:30\r\n");
   EXPECT_TRUE(d.line->closed);
-  EXPECT_FALSE(d.ctx.LineOpen);
+  EXPECT_EQ(d.link.Phase, LinkPhase::kClosed);
   EXPECT_EQ(d.line->sent, "");  // nothing of it reaches the caller
   EXPECT_NEAR(d.clock.totalSlept, 2.0, 0.1);
 }
@@ -143,8 +129,8 @@ TEST(ErrorReport, AnUnwritableLogEndsTheProgramAtOnce) {
 TEST(ErrorTrap, TheInnermostTrapReportsOnce) {
   Recorded d;
   EXPECT_EQ(d.Ends([&] {
-    Trapped(d.ctx, TrapModule::kLintex, [&] {
-      Trapped(d.ctx, TrapModule::kDisplay, [&] { throw dos::RunError(dos::kInputPastEnd, 7); });
+    Trapped(TrapModule::kLintex, [&] {
+      Trapped(TrapModule::kDisplay, [&] { throw dos::RunError(dos::kInputPastEnd, 7); });
     });
   }), 0);
   EXPECT_EQ(d.here.Log(), "Lintelix: ERROR #  62  in Line 7  ON 03-09-2024 AT 14:05:30\r\n");
@@ -154,8 +140,8 @@ TEST(ErrorTrap, TheInnermostTrapReportsOnce) {
   Recorded bad;
   ASSERT_EQ(mkdir(bad.here.dir.File("LINTEX.ERR").c_str(), 0755), 0);
   EXPECT_EQ(bad.Ends([&] {
-    Trapped(bad.ctx, TrapModule::kDoorMain, [&] {
-      Trapped(bad.ctx, TrapModule::kPutSys, [&] { throw dos::RunError(dos::kDiskFull); });
+    Trapped(TrapModule::kDoorMain, [&] {
+      Trapped(TrapModule::kPutSys, [&] { throw dos::RunError(dos::kDiskFull); });
     });
   }), 0);
   int beeps = 0;
@@ -166,7 +152,7 @@ TEST(ErrorTrap, TheInnermostTrapReportsOnce) {
 TEST(ErrorTrap, TheCoreTrapClearsTheScreenFirst) {
   Recorded d;
   EXPECT_EQ(d.Ends([&] {
-    Trapped(d.ctx, TrapModule::kLintex, [] { throw dos::RunError(dos::kFileNotFound); });
+    Trapped(TrapModule::kLintex, [] { throw dos::RunError(dos::kFileNotFound); });
   }), 0);
   ASSERT_GE(d.con.calls.size(), 2u);
   EXPECT_EQ(d.con.calls[0], "clear");
@@ -176,19 +162,19 @@ TEST(ErrorTrap, TheCoreTrapClearsTheScreenFirst) {
 TEST(ErrorTrap, ReaderLocationAndOutOfMemory) {
   Recorded d;
   EXPECT_EQ(d.Ends([&] {
-    Trapped(d.ctx, TrapModule::kGetSys, [] { throw dos::RunError(dos::kFileNotFound, 3); });
+    Trapped(TrapModule::kGetSys, [] { throw dos::RunError(dos::kFileNotFound, 3); });
   }), 0);
   EXPECT_NE(d.here.Log().find("ERROR #  53  in Line 3  ON"), std::string::npos);
 
   Recorded m;
-  EXPECT_EQ(m.Ends([&] { Trapped(m.ctx, TrapModule::kDoorMain, [] { throw std::bad_alloc(); }); }), 0);
+  EXPECT_EQ(m.Ends([&] { Trapped(TrapModule::kDoorMain, [] { throw std::bad_alloc(); }); }), 0);
   EXPECT_NE(m.here.Log().find("ERROR #  7  in Line 0  ON"), std::string::npos);
   EXPECT_NE(m.con.written.find("Out of Memory"), std::string::npos);
 }
 
 TEST(ErrorTrap, PassesResultsThrough) {
   Recorded d;
-  EXPECT_EQ(Trapped(d.ctx, TrapModule::kDisplay, [] { return 42; }), 42);
+  EXPECT_EQ(Trapped(TrapModule::kDisplay, [] { return 42; }), 42);
   EXPECT_TRUE(d.con.calls.empty());
 }
 

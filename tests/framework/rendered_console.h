@@ -26,6 +26,15 @@ class RenderedConsole : public console::ModelConsole {
   }
   bool KeyWaiting() override { return !keys.empty(); }
 
+  // Each operation reaches the rendered screen at once, so that a test may
+  // read it at any moment (a terminal gets it at the program's next flush).
+  void Write(std::string_view t) override { ModelConsole::Write(t), Flush(); }
+  void PutText(int r, int c, std::string_view t) override { ModelConsole::PutText(r, c, t), Flush(); }
+  void GotoXY(int r, int c) override { ModelConsole::GotoXY(r, c), Flush(); }
+  void Clear() override { ModelConsole::Clear(), Flush(); }
+  void ShowCursor(bool v) override { ModelConsole::ShowCursor(v), Flush(); }
+  void Beep() override { ModelConsole::Beep(), Flush(); }
+
   // The `len` cells from (row, col) as UTF-8.
   std::string Text(int row, int col, int len) const { return screen.Text(row, col, len); }
   // One hex digit per cell, foreground or background.

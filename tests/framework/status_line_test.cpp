@@ -9,6 +9,8 @@
 #include "dos/fake_clock.h"
 #include "framework/door_print.h"
 #include "framework/status_bar.h"
+#include "fakes/door_rig.h"
+#include "framework/drop_file_table.h"
 #include "rendered_console.h"
 
 namespace framework {
@@ -21,23 +23,19 @@ std::string Placed(std::vector<std::pair<int, std::string>> pieces) {
   return row;
 }
 
-struct Bar {
-  fakes::RenderedConsole con;
-  dos::FakeClock clock;
-  dos::FakeRandom random;
-  DoorContext ctx{con, clock, random, {}};
+struct Bar : fakes::DoorRig<fakes::RenderedConsole> {
 
   // The sysop's own LOCAL visit on node 7, the door started at 14:00 and
   // drawn at 14:05.
   Bar() {
     clock.now = {2024, 3, 9, 14, 5, 30, 0};
-    auto& r = ctx.CallerRecord;
+    session.DoorName = "Quote Of The Day";
+    session.DoorVersion = "v1.0";
+    auto& r = session.Record;
     r.NodeNum = 7;
     r.BaudRate = "LOCAL";
     r.LocalMode = 1;
     r.UserName = "SysOp";
-    r.DoorName = "Quote Of The Day";
-    r.DoorVersion = "v1.0";
     r.LogonTime = "13:50";
     r.LogonMinute = 13 * 60 + 50;
     r.DoorStartMinute = 14 * 60;
@@ -84,43 +82,43 @@ const std::string kRow24 = Row24("7 (LOCAL) SysOp");
 const std::string kRow25 = Row25();
 
 void Remote(Bar& b, const char* baud, int corrected) {
-  auto& r = b.ctx.CallerRecord;
+  auto& r = b.session.Record;
   r.NodeNum = 12;
   r.BaudRate = baud;
   r.LocalMode = 0;
   r.ErrorCorrected = static_cast<int16_t>(corrected);
-  r.DropFileType = dropfiles::kDoorSys;
+  b.session.DropFile = FormatOfKind(dropfiles::kDoorSys);
 }
 
-void SetTimesOn(Bar& b, int n) { b.ctx.CallerRecord.TimesOn = static_cast<int16_t>(n); }
+void SetTimesOn(Bar& b, int n) { b.session.Record.TimesOn = static_cast<int16_t>(n); }
 
 const BarCase kCases[] = {
     {"node 7 is followed by a space", [](Bar&) {}, kRow24, kRow25},
     {"node 12, error-corrected remote line",
      [](Bar& b) {
        Remote(b, "28800", 1);
-       b.ctx.CallerRecord.UserName = "Jane Caller";
+       b.session.Record.UserName = "Jane Caller";
      },
      Row24("12(28800E) Jane Caller"), kRow25},
-    {"the E only for a remote line", [](Bar& b) { b.ctx.CallerRecord.ErrorCorrected = 1; }, kRow24,
+    {"the E only for a remote line", [](Bar& b) { b.session.Record.ErrorCorrected = 1; }, kRow24,
      kRow25},
     {"a name ending just before the centre keeps the door name centred",
-     [](Bar& b) { b.ctx.CallerRecord.UserName = "Eighteen Char Name"; },  // ends at 28
+     [](Bar& b) { b.session.Record.UserName = "Eighteen Char Name"; },  // ends at 28
      Row24("7 (LOCAL) Eighteen Char Name"), kRow25},
     {"a longer name pushes the door name two columns after it",
      [](Bar& b) {
        Remote(b, "2400", 0);
-       b.ctx.CallerRecord.UserName = "Bartholomew Fitzgerald-Smythe";  // ends at 38
+       b.session.Record.UserName = "Bartholomew Fitzgerald-Smythe";  // ends at 38
      },
      Row24("12(2400) Bartholomew Fitzgerald-Smythe", 41), kRow25},
     {"a name of hundreds of characters is cut at column 80",
-     [](Bar& b) { b.ctx.CallerRecord.UserName = std::string(300, 'n'); },
+     [](Bar& b) { b.session.Record.UserName = std::string(300, 'n'); },
      Row24("7 (LOCAL) " + std::string(70, 'n'), 81), kRow25},
     {"TimeUsed 999 ends at column 73",
-     [](Bar& b) { b.ctx.CallerRecord.LogonMinute = 14 * 60 + 5 - 999; },
+     [](Bar& b) { b.session.Record.LogonMinute = 14 * 60 + 5 - 999; },
      Row24("7 (LOCAL) SysOp", 29, 71, "999"), kRow25},
     {"TimeUsed 1000 starts at column 70",
-     [](Bar& b) { b.ctx.CallerRecord.LogonMinute = 14 * 60 + 5 - 1000; },
+     [](Bar& b) { b.session.Record.LogonMinute = 14 * 60 + 5 - 1000; },
      Row24("7 (LOCAL) SysOp", 29, 70, "1000"), kRow25},
     {"TimesOn 42", [](Bar& b) { SetTimesOn(b, 42); }, kRow24, Row25("42")},
     {"TimesOn 123", [](Bar& b) { SetTimesOn(b, 123); }, kRow24, Row25("123")},
@@ -128,23 +126,23 @@ const BarCase kCases[] = {
     {"TimesOn 12345", [](Bar& b) { SetTimesOn(b, 12345); }, kRow24, Row25("12,345")},
     {"TimesOn -3", [](Bar& b) { SetTimesOn(b, -3); }, kRow24, Row25("-3 ")},
     {"TimeRemaining 1000 starts at column 70",
-     [](Bar& b) { b.ctx.CallerRecord.TimeLeft = 1005; }, kRow24, Row25(" 5 ", 70, "1000")},
+     [](Bar& b) { b.session.Record.TimeLeft = 1005; }, kRow24, Row25(" 5 ", 70, "1000")},
     // "%12345" from column 70; the clock, drawn after it, covers the last digit.
     {"a five-digit TimeRemaining overflows its picture",
-     [](Bar& b) { b.ctx.CallerRecord.TimeLeft = 12350; }, kRow24, Row25(" 5 ", 70, "%1234")},
-    {"no ANSI shows A", [](Bar& b) { b.ctx.CallerRecord.AnsiMode = 0; }, kRow24,
+     [](Bar& b) { b.session.Record.TimeLeft = 12350; }, kRow24, Row25(" 5 ", 70, "%1234")},
+    {"no ANSI shows A", [](Bar& b) { b.session.Record.AnsiMode = 0; }, kRow24,
      Row25(" 5 ", 71, " 55", "A")},
     {"the sysop's next flag for PCBoard files",
      [](Bar& b) {
        Remote(b, "9600", 0);
-       b.ctx.CallerRecord.DropFileType = dropfiles::kPcboardSys;
-       b.ctx.CallerRecord.SysopNextFlag = "N";
+       b.session.DropFile = FormatOfKind(dropfiles::kPcboardSys);
+       b.session.Record.SysopNextFlag = "N";
      },
      Row24("12(9600) SysOp", 29, 71, " 15", "N"), kRow25},
     {"no flag for other drop files",
      [](Bar& b) {
        Remote(b, "9600", 0);
-       b.ctx.CallerRecord.SysopNextFlag = "N";
+       b.session.Record.SysopNextFlag = "N";
      },
      Row24("12(9600) SysOp"), kRow25},
 };
@@ -153,7 +151,7 @@ TEST(StatusBar, LaysOutEveryItemAtItsColumn) {
   for (const BarCase& c : kCases) {
     Bar b;
     c.set(b);
-    StatusLine(b.ctx);
+    StatusLine(b.door);
     EXPECT_EQ(b.con.Text(24, 1, 80), c.row24) << c.name;
     EXPECT_EQ(b.con.Text(25, 1, 80), c.row25) << c.name;
   }
@@ -161,7 +159,7 @@ TEST(StatusBar, LaysOutEveryItemAtItsColumn) {
 
 TEST(StatusBar, ColoursOfTheItems) {
   Bar b;
-  StatusLine(b.ctx);
+  StatusLine(b.door);
   // Node 7 and its space yellow on red; everything else black on light grey.
   EXPECT_EQ(b.con.Fg(24, 1, 80), "EE" + std::string(78, '0'));
   EXPECT_EQ(b.con.Bg(24, 1, 80), "44" + std::string(78, '7'));
@@ -173,14 +171,14 @@ TEST(StatusBar, ColoursOfTheItems) {
   }
 
   Bar twelve;
-  twelve.ctx.CallerRecord.NodeNum = 12;
-  StatusLine(twelve.ctx);
+  twelve.session.Record.NodeNum = 12;
+  StatusLine(twelve.door);
   EXPECT_EQ(twelve.con.Bg(24, 1, 3), "447");
 
   Bar pcboard;
-  pcboard.ctx.CallerRecord.DropFileType = dropfiles::kUsersSys;
-  pcboard.ctx.CallerRecord.SysopNextFlag = "N";
-  StatusLine(pcboard.ctx);
+  pcboard.session.DropFile = FormatOfKind(dropfiles::kUsersSys);
+  pcboard.session.Record.SysopNextFlag = "N";
+  StatusLine(pcboard.door);
   vt::Cell flag = pcboard.con.screen.At(24, 74);
   EXPECT_EQ(flag.text, "N");
   EXPECT_TRUE(flag.blink);
@@ -192,8 +190,8 @@ TEST(StatusBar, ColoursOfTheItems) {
 TEST(StatusBar, ControlBytesInTheNameAreGlyphsNotCommands) {
   Bar b;
   b.con.Write("kept");
-  b.ctx.CallerRecord.UserName = "Bad\x1b[2J\x07Name\r\n";
-  StatusLine(b.ctx);
+  b.session.Record.UserName = "Bad\x1b[2J\x07Name\r\n";
+  StatusLine(b.door);
   EXPECT_EQ(b.con.Text(24, 11, 14), "Bad\u2190[2J\u2022Name\u266A\u25D9");
   EXPECT_EQ(b.con.Text(1, 1, 4), "kept");
   EXPECT_EQ(b.con.screen.Bells(), 0);
@@ -202,9 +200,9 @@ TEST(StatusBar, ControlBytesInTheNameAreGlyphsNotCommands) {
 
 TEST(StatusBar, LocalScrollingNeverTouchesTheBarAndTheCursorComesBack) {
   Bar b;
-  b.ctx.CursorRow = 5;
-  b.ctx.CursorCol = 9;
-  StatusLine(b.ctx);
+  b.screen.CursorRow = 5;
+  b.screen.CursorCol = 9;
+  StatusLine(b.door);
   EXPECT_EQ(b.con.screen.Cursor().row, 5);
   EXPECT_EQ(b.con.screen.Cursor().col, 9);
   EXPECT_TRUE(b.con.screen.CursorVisible());
@@ -222,10 +220,10 @@ TEST(StatusBar, LocalScrollingNeverTouchesTheBarAndTheCursorComesBack) {
 TEST(StatusBar, DoorClsRedrawsIt) {
   for (int ansi : {-1, 0}) {
     Bar b;
-    b.ctx.CallerRecord.AnsiMode = static_cast<int16_t>(ansi);
-    StatusLine(b.ctx);
+    b.session.Record.AnsiMode = static_cast<int16_t>(ansi);
+    StatusLine(b.door);
     b.con.Write("old text");
-    DoorCls(b.ctx, 0);
+    DoorCls(b.door, 0);
     EXPECT_EQ(b.con.Text(1, 1, 8), "        ") << ansi;
     EXPECT_EQ(b.con.Text(24, 1, 15), "7 (LOCAL) SysOp") << ansi;
     EXPECT_EQ(b.con.Text(25, 60, 9), "HOME=Help") << ansi;
@@ -234,10 +232,10 @@ TEST(StatusBar, DoorClsRedrawsIt) {
 
 TEST(StatusLine, WithTheLocalDisplayOffOnlyTheTimeFieldsMove) {
   Bar b;
-  b.ctx.CallerRecord.LocalDisplay = 0;
-  StatusLine(b.ctx);
-  EXPECT_EQ(b.ctx.CallerRecord.TimeUsed, 15);
-  EXPECT_EQ(b.ctx.CallerRecord.TimeRemaining, 55);
+  b.session.Record.LocalDisplay = 0;
+  StatusLine(b.door);
+  EXPECT_EQ(b.session.Record.TimeUsed, 15);
+  EXPECT_EQ(b.session.Record.TimeRemaining, 55);
   EXPECT_EQ(b.con.Text(24, 1, 80), std::string(80, ' '));
   EXPECT_EQ(b.con.Text(25, 1, 80), std::string(80, ' '));
 }
@@ -268,12 +266,12 @@ TEST(StatusLine, TimeFieldsAcrossMidnight) {
 
   // Through the clock: the bar drawn at 00:05 for a door started at 23:50.
   Bar b;
-  b.ctx.CallerRecord.LogonMinute = 23 * 60 + 40;
-  b.ctx.CallerRecord.DoorStartMinute = 23 * 60 + 50;
+  b.session.Record.LogonMinute = 23 * 60 + 40;
+  b.session.Record.DoorStartMinute = 23 * 60 + 50;
   b.clock.now = {2024, 3, 10, 0, 5, 0, 0};
-  StatusLine(b.ctx);
-  EXPECT_EQ(b.ctx.CallerRecord.TimeUsed, 25);
-  EXPECT_EQ(b.ctx.CallerRecord.TimeRemaining, 45);
+  StatusLine(b.door);
+  EXPECT_EQ(b.session.Record.TimeUsed, 25);
+  EXPECT_EQ(b.session.Record.TimeRemaining, 45);
   EXPECT_EQ(b.con.Text(24, 71, 3), " 25");
   EXPECT_EQ(b.con.Text(25, 71, 9), " 45 00:05");
 }

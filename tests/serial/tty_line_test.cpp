@@ -71,11 +71,11 @@ TEST(TtyLine, HangUpIsCarrierLoss) {
   EXPECT_FALSE(line->Send("x"));
 }
 
-TEST(TtyLine, NamedThroughTheEnvironmentAndOpenedByComOpen) {
+TEST(TtyLine, OpenedByComOpen) {
   Device dev;
-  auto env = [&](const std::string& name) { return name == "ORACLUM_COM2" ? dev.path : ""; };
-  auto choice = serial::ChooseLine({"door.cfg"}, env, 2, -1);
-  ASSERT_EQ(choice.kind, serial::LineChoice::kSerialDevice);
+  serial::LineChoice choice;
+  choice.kind = serial::LineChoice::kSerialDevice;
+  choice.device = dev.path;
   auto r = serial::ComOpen(choice, 3);
   ASSERT_TRUE(r.opened) << r.error;
   ASSERT_TRUE(r.line->Send("hi"));

@@ -1,16 +1,23 @@
+#include "framework/line_choice.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <map>
 
-#include "line_test_support.h"
-#include "serial/line_factory.h"
-
 namespace {
 
-using linetest::Fds;
 using serial::LineChoice;
+
+struct Fds {
+  int a = -1, b = -1;
+  ~Fds() {
+    if (a >= 0) ::close(a);
+    if (b >= 0) ::close(b);
+  }
+};
 
 enum Handle { kNoHandle, kSocketHandle, kPipeHandle };
 
@@ -73,7 +80,7 @@ TEST_P(ChooseLineCases, Precedence) {
     auto it = c.env.find(name);
     return it == c.env.end() ? std::string() : it->second;
   };
-  LineChoice got = serial::ChooseLine(c.args, env, c.comPort, door32);
+  LineChoice got = framework::ChooseLine(framework::ParseCommandLine(c.args, env), env, c.comPort, door32);
   EXPECT_EQ(got.kind, c.kind);
   EXPECT_EQ(got.fd, c.fd == -2 ? door32 : c.fd);
   EXPECT_EQ(got.port, c.port);
@@ -82,53 +89,5 @@ TEST_P(ChooseLineCases, Precedence) {
 
 INSTANTIATE_TEST_SUITE_P(Line, ChooseLineCases, testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.name); });
-
-TEST(ComOpen, ClosedKitIsNotAnError) {
-  auto r = serial::ComOpen(LineChoice{}, 3);
-  EXPECT_FALSE(r.opened);
-  EXPECT_EQ(r.error, "");
-  ASSERT_NE(r.line, nullptr);
-  EXPECT_EQ(r.line->ReadChar(), 0);
-  EXPECT_FALSE(r.line->CarrierLost());
-}
-
-TEST(ComOpen, InheritedDescriptorMustBeAnOpenSocket) {
-  Fds p;
-  ASSERT_EQ(pipe(&p.a), 0);
-  LineChoice c;
-  c.kind = LineChoice::kSocket;
-  c.fd = p.a;
-  auto r = serial::ComOpen(c, 3);
-  EXPECT_FALSE(r.opened);
-  EXPECT_EQ(r.error, "Descriptor " + std::to_string(p.a) + " is not a socket");
-  ASSERT_NE(r.line, nullptr);
-
-  c.fd = 987;
-  r = serial::ComOpen(c, 3);
-  EXPECT_FALSE(r.opened);
-  EXPECT_EQ(r.error, "Descriptor 987 is not open");
-}
-
-TEST(ComOpen, InheritedLocalSocketIsRawAndTcpSocketSpeaksTelnet) {
-  Fds local;
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &local.a), 0);
-  LineChoice c;
-  c.kind = LineChoice::kSocket;
-  c.fd = local.a;
-  auto r = serial::ComOpen(c, 3);
-  ASSERT_TRUE(r.opened) << r.error;
-  ASSERT_TRUE(r.line->Send("\xFF"));
-  EXPECT_EQ(linetest::ReadBytes(local.b, 1), "\xFF");
-
-  // A connection accepted on 127.0.0.1, as a telnet host hands it over.
-  Fds tcp;
-  linetest::TcpPair(tcp);
-  ASSERT_GE(tcp.a, 0);
-  c.fd = tcp.a;
-  r = serial::ComOpen(c, 3);
-  ASSERT_TRUE(r.opened) << r.error;
-  ASSERT_TRUE(r.line->Send("\xFF"));
-  EXPECT_EQ(linetest::ReadBytes(tcp.b, 2), "\xFF\xFF");
-}
 
 }  // namespace

@@ -1,11 +1,12 @@
-#include "serial/terminal_settings.h"
+#include "dos/terminal_modes.h"
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 
 #include "dos/signals.h"
 
-namespace serial {
+namespace dos {
 namespace {
 
 // The signal handler may not allocate, so the saved settings live in a
@@ -23,7 +24,23 @@ void EmergencyRestore() {
     if (s.active) tcsetattr(s.fd, TCSANOW, &s.saved);
 }
 
+void Register() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  AddEmergencyRestore(EmergencyRestore);
+  std::atexit(EmergencyRestore);
+}
+
 }  // namespace
+
+void MakeRawKeyboard(termios& t) {
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+}
 
 void MakeRaw(termios& t) {
   t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
@@ -35,7 +52,7 @@ void MakeRaw(termios& t) {
   t.c_cc[VTIME] = 0;
 }
 
-bool TerminalSettings::Take(int fd, const std::function<void(termios&)>& change) {
+bool TerminalModes::Take(int fd, const std::function<void(termios&)>& change) {
   Restore();
   termios saved{};
   if (tcgetattr(fd, &saved) != 0) return false;
@@ -50,12 +67,12 @@ bool TerminalSettings::Take(int fd, const std::function<void(termios&)>& change)
   std::atomic_signal_fence(std::memory_order_seq_cst);
   slots[chosen].active = 1;
   slot_ = chosen;
-  dos::AddEmergencyRestore(EmergencyRestore);
+  Register();
   tcsetattr(fd, TCSANOW, &changed);
   return true;
 }
 
-void TerminalSettings::Restore() {
+void TerminalModes::Restore() {
   if (slot_ < 0) return;
   Slot& s = slots[slot_];
   // TCSANOW: waiting for the output to drain could hang on a stuck caller.
@@ -64,6 +81,6 @@ void TerminalSettings::Restore() {
   slot_ = -1;
 }
 
-const termios& TerminalSettings::Saved() const { return slots[slot_].saved; }
+const termios& TerminalModes::Saved() const { return slots[slot_].saved; }
 
-}  // namespace serial
+}  // namespace dos

@@ -1,0 +1,70 @@
+#include "dos/fd.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "dos/run_error.h"
+
+namespace dos {
+
+Fd& Fd::operator=(Fd&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+Fd Fd::Open(const std::string& path, int flags, mode_t mode) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  if (fd < 0) ThrowFileError();
+  return Fd(fd);
+}
+
+int Fd::Release() { return std::exchange(fd_, -1); }
+
+void Fd::Close() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+size_t Fd::ReadAt(char* buf, size_t size, off_t offset) const {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd_, buf + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowFileError();
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+void Fd::WriteAll(std::string_view bytes, off_t offset) const {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = offset < 0 ? ::write(fd_, bytes.data() + done, bytes.size() - done)
+                           : ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                      offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ThrowFileError();
+    done += static_cast<size_t>(n);
+  }
+}
+
+std::string Fd::ReadAll(size_t most) const {
+  std::string data;
+  char buf[65536];
+  while (data.size() < most) {
+    ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowFileError();
+    if (n == 0) break;
+    data.append(buf, static_cast<size_t>(n));
+  }
+  return data;
+}
+
+}  // namespace dos

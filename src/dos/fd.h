@@ -1,0 +1,43 @@
+#pragma once
+// The one owner of a file descriptor: closed on every way out, with the
+// reads and writes that retry what a signal interrupted.
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { Close(); }
+  Fd(Fd&& other) noexcept : fd_(other.Release()) {}
+  Fd& operator=(Fd&& other) noexcept;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+
+  // Opens path (O_CLOEXEC added); throws RunError for the errno on failure.
+  static Fd Open(const std::string& path, int flags, mode_t mode = 0644);
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int Release();
+  void Close();
+
+  // Up to size bytes at offset, fewer only at the end of the file; throws
+  // RunError on a failed read.
+  size_t ReadAt(char* buf, size_t size, off_t offset) const;
+  // Every byte from the current position, or from offset when it is given
+  // (>= 0); throws RunError when a write fails or writes nothing.
+  void WriteAll(std::string_view bytes, off_t offset = -1) const;
+  // The whole file from the current position, at most `most` bytes.
+  std::string ReadAll(size_t most) const;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace dos

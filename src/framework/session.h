@@ -1,0 +1,54 @@
+#pragma once
+// What the visit knows, each value parsed once: the command line, the
+// configuration's lines, the chosen drop file with its one path, and what the
+// drop file said. main owns it; the start-up fills it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dropfiles/caller_record.h"
+#include "dropfiles/drop_context.h"
+#include "serial/line_factory.h"
+
+namespace framework {
+
+using EnvLookup = std::function<std::string(const std::string&)>;
+EnvLookup ProcessEnvironment();
+
+// What the command line asks for. The switches count only as words of their
+// own, so that paths such as /usr/local/... stay paths.
+struct CommandLine {
+  std::string ConfigPath;  // the first word, as written
+  bool Local = false;
+  bool Fossil = false;
+  int IrqNumber = 0;  // accepted for compatibility; there is no interrupt to set
+  // The first /STDIO, /SOCKET:n or /TCP:port word (any case), when there is one.
+  std::optional<serial::LineChoice> Line;
+};
+
+// The command line's words: the arguments, or the one argument split at its
+// blanks when a BBS passed the whole line as one.
+std::vector<std::string> CommandWords(const std::vector<std::string>& args);
+// The one reading of the command line, done by main.
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env);
+
+struct DropFileFormat;
+
+struct Session {
+  Session(CommandLine command, EnvLookup env) : Command(std::move(command)), GetEnv(std::move(env)) {}
+
+  CommandLine Command;
+  EnvLookup GetEnv;
+  std::vector<std::string> ConfigLines;
+  // The format chosen by the drop file's name; nullptr in a local run and
+  // before a drop file was named.
+  const DropFileFormat* DropFile = nullptr;
+  std::string DropFilePath;  // as the configuration wrote it, tokens filled in
+  dropfiles::CallerRecord Record;
+  dropfiles::Carried Carried;  // what the drop file's writer needs back
+  std::string BbsName;
+  std::string DoorName, DoorVersion;
+};
+
+}  // namespace framework

@@ -10,7 +10,7 @@
 namespace viewer {
 
 // The quote files beside the program when it was started by a path with a
-// directory in it, else in the current directory.
+// directory in it and QUOTE.DAT is there, else in the current directory.
 void LocateDataFiles(ViewerState& s, const std::string& programPath);
 
 // args[0] is the path the program was started by. Returns the exit code; the

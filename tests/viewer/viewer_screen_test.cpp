@@ -285,6 +285,21 @@ TEST_F(ViewerScreen, MissingIndexIsRebuiltAtStartUp) {
   EXPECT_EQ(p->Text(5, 34, 12), "  Quote #4  ");
 }
 
+// An installed viewer run by its full path from the door's directory, as a
+// script or cron would: the program's own directory has no QUOTE.DAT.
+TEST_F(ViewerScreen, FullPathWithoutQuotesBesideItUsesTheCurrentDirectory) {
+  WriteQuotes(3);
+  std::string elsewhere = dir.File("bin");
+  std::filesystem::create_directory(elsewhere);
+  std::filesystem::create_symlink(QUOTEVIEW_BIN, elsewhere + "/quoteview");
+  vt::RunOptions run;
+  run.argv = {elsewhere + "/quoteview", "/D0", "/Q2"};
+  run.cwd = dir.path();
+  vt::PtyProgram p(run);
+  ASSERT_EQ(p.WaitExit(), 0);
+  EXPECT_EQ(p.Text(4, 6, 12), "Quote 2 text");
+}
+
 TEST_F(ViewerScreen, UnopenableQuoteFileEndsWithOne) {
   WriteQuotes(3);
   std::filesystem::remove(dir.File("QUOTE.DAT"));

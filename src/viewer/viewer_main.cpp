@@ -34,7 +34,7 @@ void LocateDataFiles(ViewerState& s, const std::string& programPath) {
 }
 
 int RunViewer(const std::vector<std::string>& args, console::Console& console, dos::Clock& clock,
-              dos::Random& random) {
+              dos::Random& random, std::string* stderrLine) {
   Viewer v(console, clock, random);
   int code = 0;
   try {
@@ -46,6 +46,7 @@ int RunViewer(const std::vector<std::string>& args, console::Console& console, d
     ShowQuotes(v);
   } catch (const ViewerExit& exit) {
     code = exit.code;
+    if (stderrLine) *stderrLine = exit.message;
   }
   console.ShowCursor(true);
   console.Flush();

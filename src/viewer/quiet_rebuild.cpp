@@ -23,26 +23,46 @@ std::string Cannot(const std::string& what, const std::string& path, int error) 
 
 }  // namespace
 
-RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath,
-                             const std::string& pointerPath) {
+std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::string& dataPath,
+                                                      const std::string& pointerPath,
+                                                      RebuildOutcome& outcome) {
+  outcome = {};
   struct stat info {};
-  if (fstat(dataFd, &info) == 0 && info.st_size > kLargestDataBytes)
-    return Failed(TooLargeMessage(dataPath, info.st_size));
-  if (::lseek(dataFd, 0, SEEK_SET) != 0) return Failed(Cannot("read", dataPath, errno));
+  if (fstat(dataFd, &info) == 0 && info.st_size > kLargestDataBytes) {
+    outcome = Failed(TooLargeMessage(dataPath, info.st_size));
+    return nullptr;
+  }
+  if (::lseek(dataFd, 0, SEEK_SET) != 0) {
+    outcome = Failed(Cannot("read", dataPath, errno));
+    return nullptr;
+  }
   int error = 0;
   std::unique_ptr<dos::FileReplacement> pointer = dos::FileReplacement::Begin(pointerPath, error);
-  if (!pointer) return Failed(Cannot("write", pointerPath, error));
-
+  if (!pointer) {
+    outcome = Failed(Cannot("write", pointerPath, error));
+    return nullptr;
+  }
   LineScanner scanner(dataFd);
   IndexWriter writer(pointer->Fd());
-  ScanOutcome outcome =
+  ScanOutcome scan =
       ScanIntoIndex(scanner, writer, [](uint32_t) { return dos::PendingSignal() != 0; });
-  if (dos::PendingSignal() != 0) return Failed("interrupted; " + pointerPath + " kept");
-  if (scanner.ReadFailed()) return Failed(Cannot("read", dataPath, EIO));
-  if (outcome.tooLarge) return Failed(TooLargeMessage(dataPath, scanner.Position()));
-  if (outcome.writeFailed) return Failed(Cannot("write", pointerPath, errno));
-  if (!pointer->Commit(error)) return Failed(Cannot("write", pointerPath, error));
-  return {true, outcome.scanCount, {}};
+  if (dos::PendingSignal() != 0) outcome = Failed("interrupted; " + pointerPath + " kept");
+  else if (scanner.ReadFailed()) outcome = Failed(Cannot("read", dataPath, EIO));
+  else if (scan.tooLarge) outcome = Failed(TooLargeMessage(dataPath, scanner.Position()));
+  else if (scan.writeFailed) outcome = Failed(Cannot("write", pointerPath, errno));
+  else outcome = {true, scan.scanCount, {}};
+  if (!outcome.ok) return nullptr;
+  return pointer;
+}
+
+RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath,
+                             const std::string& pointerPath) {
+  RebuildOutcome outcome;
+  std::unique_ptr<dos::FileReplacement> pointer =
+      PrepareIndexFor(dataFd, dataPath, pointerPath, outcome);
+  int error = 0;
+  if (pointer && !pointer->Commit(error)) return Failed(Cannot("write", pointerPath, error));
+  return outcome;
 }
 
 RebuildOutcome RebuildQuietly(const std::string& dataPath, const std::string& pointerPath) {

@@ -1,7 +1,10 @@
 #pragma once
 // The index rebuild for scripts: no window, no pause, no keys.
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "dos/replace_file.h"
 
 namespace viewer {
 
@@ -11,8 +14,13 @@ struct RebuildOutcome {
   std::string error;  // the sysop's line when !ok
 };
 
-// QUOTE.PTR for the QUOTE.DAT open on `dataFd`, read from its start; the
-// old index is replaced only by a complete new one.
+// The new QUOTE.PTR for the QUOTE.DAT open on `dataFd` (read from its start),
+// written but not yet in place; null when it failed (`outcome` says why).
+std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::string& dataPath,
+                                                      const std::string& pointerPath,
+                                                      RebuildOutcome& outcome);
+
+// The same, put in place: the old index is replaced only by a complete one.
 RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath,
                              const std::string& pointerPath);
 

@@ -50,7 +50,7 @@ bool Run(iconv_t cd, const std::string& in, std::string& out) {
   size_t toLeft = sizeof buffer;
   if (iconv(cd, &from, &fromLeft, &to, &toLeft) == static_cast<size_t>(-1)) return false;
   out.assign(buffer, to);
-  return !out.empty();
+  return true;
 }
 
 bool IsDash(char32_t c) { return (c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE58; }
@@ -80,14 +80,16 @@ Cp437Encoder::Form Cp437Encoder::Convert(char32_t c) {
   AppendUtf8(c, utf8);
   std::string bytes;
   // A control code is no glyph: iconv's 0x01 to 0x1F are not the PC's faces.
-  if (Run(exact_, utf8, bytes) && static_cast<unsigned char>(bytes[0]) >= 0x20)
+  if (Run(exact_, utf8, bytes) && !bytes.empty() && static_cast<unsigned char>(bytes[0]) >= 0x20)
     return {bytes, Change::kNone};
+  // A combining accent after its letter is transliterated to nothing.
   if (!Run(translit_, utf8, bytes)) bytes = "?";
   std::string shown;
   for (char b : bytes) {
     if (static_cast<unsigned char>(b) >= 0x20 && b != 0x7F) shown += LookAlike(b);
   }
-  return {shown.empty() ? "?" : shown, Change::kTransliterated};
+  if (shown.empty() && !bytes.empty()) shown = "?";
+  return {shown, Change::kTransliterated};
 }
 
 Cp437Encoder::Change Cp437Encoder::Append(char32_t c, std::string& out) {

@@ -193,7 +193,7 @@ class Importer {
     } else {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(from));
-      Note(line, std::string(code) + " transliterated to " + Shown(to, utf8_));
+      Note(line, std::string(code) + " transliterated to " + (to.empty() ? "nothing" : Shown(to, utf8_)));
     }
   }
 

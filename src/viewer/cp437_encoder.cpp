@@ -8,7 +8,7 @@ namespace {
 
 constexpr size_t kCacheLimit = 4096;
 
-// Part 2.1's colour-code delimiters and the forced line break, each with the
+// The door's colour-code delimiters and its forced line break, each with the
 // CP437 glyph nearest to it that means nothing to the door.
 struct LookAlikePair {
   char delimiter;

@@ -15,6 +15,7 @@
 #include "dos/replace_file.h"
 #include "dos/signals.h"
 #include "viewer/cp437_encoder.h"
+#include "viewer/import_output.h"
 #include "viewer/import_reader.h"
 #include "viewer/import_text.h"
 #include "viewer/index_stream.h"
@@ -25,71 +26,7 @@
 namespace viewer {
 namespace {
 
-constexpr size_t kWriteBufferBytes = 64 * 1024;
 constexpr char kLineEnd[] = "\r\n";
-
-bool WriteAt(int fd, const char* data, size_t size, int64_t offset) {
-  while (size > 0) {
-    ssize_t n = ::pwrite(fd, data, size, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-    offset += n;
-  }
-  return true;
-}
-
-// The new quotes, buffered, from `start` on; nothing past what the index
-// can point into is written.
-class DataWriter {
- public:
-  DataWriter(int fd, int64_t start) : fd_(fd), flushed_(start) {}
-
-  bool Add(std::string_view bytes) {
-    if (flushed_ + static_cast<int64_t>(buffer_.size() + bytes.size()) > kLargestDataBytes) {
-      tooLarge = true;
-      return false;
-    }
-    buffer_ += bytes;
-    return buffer_.size() < kWriteBufferBytes || Flush();
-  }
-  bool Flush() {
-    if (!WriteAt(fd_, buffer_.data(), buffer_.size(), flushed_)) failed = true;
-    flushed_ += static_cast<int64_t>(buffer_.size());
-    buffer_.clear();
-    return !failed;
-  }
-  int64_t End() const { return flushed_ + static_cast<int64_t>(buffer_.size()); }
-
-  bool tooLarge = false;
-  bool failed = false;
-
- private:
-  int fd_;
-  int64_t flushed_;
-  std::string buffer_;
-};
-
-bool CopyStart(int from, int to, int64_t size) {
-  loff_t in = 0, out = 0;
-  while (in < size) {
-    ssize_t n = ::copy_file_range(from, &in, to, &out, static_cast<size_t>(size - in), 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n > 0) continue;
-    if (n == 0) return false;
-    // Across file systems or kernels without it: read and write.
-    char buffer[64 * 1024];
-    while (in < size) {
-      ssize_t got = ::pread(from, buffer, std::min<int64_t>(sizeof buffer, size - in), in);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0 || !WriteAt(to, buffer, static_cast<size_t>(got), out)) return false;
-      in += got;
-      out += got;
-    }
-  }
-  return true;
-}
 
 struct Totals {
   long transliterated = 0;

@@ -1,8 +1,12 @@
 // quoteview --import run as a sysop's script would, and the door reading the
 // result.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 
@@ -143,6 +147,52 @@ TEST_F(Import, PastWhatTheIndexHoldsIsRefused) {
       << run.err;
   EXPECT_EQ(fs::file_size(data), 2147483647u - 10);
   EXPECT_EQ(vt::ReadFile(dir.File("QUOTE.PTR")), "old!");
+  EXPECT_EQ(Files(), 3u);
+}
+
+// An import killed while it reads leaves no temporary behind, and the files
+// as they were.
+TEST_F(Import, KilledWhileReadingLeavesNothing) {
+  dir.Write("QUOTE.DAT", "Kept\r\n");
+  dir.Write("QUOTE.PTR", std::string("\0\0\0\0\6\0\0\0", 8));
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(input[0], 0);
+    ::close(input[0]);
+    ::close(input[1]);
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execl(QUOTEVIEW_BIN, QUOTEVIEW_BIN, "--import", "--dir", dir.path().c_str(), "-", nullptr);
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  ASSERT_EQ(::write(input[1], "A quote\n", 8), 8);  // it now waits for more
+  // Killed once it holds its new QUOTE.DAT open.
+  auto holdsNewFile = [&] {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+      std::string target = fs::read_symlink(fd.path(), error);
+      if (target.starts_with(dir.path()) && target.find("QUOTE.DAT") == std::string::npos)
+        return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 500 && !holdsNewFile(); ++i) ::usleep(10 * 1000);
+  EXPECT_TRUE(holdsNewFile());
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(input[1]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  dir.Write("next.txt", "Next\n");
+  auto run = Run({"next.txt"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(Data(), "Kept\r\nNext\r\n");
+  ExpectIndexRight();
   EXPECT_EQ(Files(), 3u);
 }
 

@@ -1,6 +1,9 @@
-// Times the forced index rebuild (quoteview /D0 /P) against `wc -l` on the
-// same QUOTE.DAT of a million lines, and takes the rebuild's peak memory.
-// Both run without a terminal, stdout to /dev/null, alternately.
+// Times the index rebuild (quoteview --rebuild, and /D0 /P) against a plain
+// memchr index builder (this program run with --plain-index) on the same
+// QUOTE.DAT of a million lines, and takes the rebuild's peak memory; then
+// imports every file of Debian's fortunes package (or a fortune corpus made
+// here when it is absent) and reports entries per second and peak memory.
+// Everything runs without a terminal, stdout to /dev/null, alternately.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -8,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -28,8 +32,10 @@ namespace {
 
 constexpr long kDefaultLines = 1000000;
 constexpr int kDefaultRuns = 7;
-constexpr double kRatioLimit = 2.0;
+constexpr double kRatioLimit = 1.25;
 constexpr long kPeakLimitKb = 8 * 1024;
+constexpr double kImportLimitMs = 1000;
+constexpr const char* kFortuneDir = "/usr/share/games/fortunes";
 
 constexpr const char* kWords[] = {
     "the", "wise", "fool", "knows", "that",   "every", "road", "ends",  "somewhere", "patience",
@@ -88,55 +94,184 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-int Bench(long lines, int runs) {
+// The plain builder: entry 0, then the offset after every LF, written to a
+// temporary that is flushed to disk and renamed over QUOTE.PTR, as durable as
+// the viewer's own rebuild.
+int PlainIndex(const char* dataPath, const char* pointerPath) {
+  int in = open(dataPath, O_RDONLY);
+  std::string temp = std::string(pointerPath) + ".plain";
+  int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (in < 0 || out < 0) return 1;
+  static char buffer[64 * 1024];
+  std::vector<unsigned char> entries(4, 0);
+  int64_t base = 0;
+  for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0; base += n) {
+    for (const char* p = buffer; (p = static_cast<const char*>(
+                                      memchr(p, '\n', static_cast<size_t>(buffer + n - p))));) {
+      ++p;
+      uint32_t offset = static_cast<uint32_t>(base + (p - buffer));
+      for (int i = 0; i < 4; ++i) entries.push_back(static_cast<unsigned char>(offset >> (8 * i)));
+      if (entries.size() >= sizeof buffer) {
+        if (write(out, entries.data(), entries.size()) < 0) return 1;
+        entries.clear();
+      }
+    }
+  }
+  if (write(out, entries.data(), entries.size()) < 0 || fsync(out) != 0 || close(out) != 0)
+    return 1;
+  close(in);
+  if (rename(temp.c_str(), pointerPath) != 0) return 1;
+  std::string dir = std::filesystem::path(pointerPath).parent_path();
+  int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  fsync(dirFd);
+  close(dirFd);
+  return 0;
+}
+
+// Compared in small pieces: a child's peak memory counts from the parent's
+// (the spawn shares its memory until the exec), so the parent stays small.
+bool SameFiles(const std::string& a, const std::string& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  char bx[4096], by[4096];
+  for (;;) {
+    x.read(bx, sizeof bx);
+    y.read(by, sizeof by);
+    if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<size_t>(x.gcount())) != 0)
+      return false;
+    if (x.gcount() == 0) return true;
+  }
+}
+
+bool RebuildBench(long lines, int runs, const std::string& self) {
   vt::TempDir dir;
   std::string data = dir.File("QUOTE.DAT");
   std::printf("quoteview rebuild: writing %ld lines...\n", lines);
   WriteDatabase(data, lines);
   uint64_t dataSize = std::filesystem::file_size(data);
-  // Beside the program, so that it finds the files; an index exists so the
+  // Beside the program, so that /P finds the files; an index exists so the
   // start-up count does not rebuild first.
   std::string program = dir.File("quoteview");
   std::filesystem::create_symlink(QUOTEVIEW_BIN, program);
   vt::WriteFile(dir.File("QUOTE.PTR"), std::string(4, '\0'));
 
-  std::vector<std::string> rebuild = {program, "/D0", "/P"};
-  std::vector<std::string> count = {"wc", "-l", data};
-  Spawn(count);  // the file into the page cache for both
-  std::vector<double> rebuildMs, countMs;
+  std::vector<std::string> scripted = {QUOTEVIEW_BIN, "--rebuild", "--dir", dir.path()};
+  std::vector<std::string> forced = {program, "/D0", "/P"};
+  std::vector<std::string> plain = {self, "--plain-index", data, dir.File("PLAIN.PTR")};
+  Spawn(plain);  // the file into the page cache for all
+  std::vector<double> scriptedMs, forcedMs, plainMs;
   long peakKb = 0;
   for (int i = 0; i < runs; ++i) {
-    Run r = Spawn(rebuild);
-    if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0)
-      throw std::runtime_error("quoteview /D0 /P did not end with exit code 0");
-    rebuildMs.push_back(r.millis);
-    peakKb = std::max(peakKb, r.peakKb);
-    countMs.push_back(Spawn(count).millis);
+    for (auto* command : {&scripted, &forced}) {
+      Run r = Spawn(*command);
+      if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0)
+        throw std::runtime_error((*command)[1] + " did not end with exit code 0");
+      (command == &scripted ? scriptedMs : forcedMs).push_back(r.millis);
+      peakKb = std::max(peakKb, r.peakKb);
+    }
+    plainMs.push_back(Spawn(plain).millis);
   }
   uint64_t pointerSize = std::filesystem::file_size(dir.File("QUOTE.PTR"));
-  if (pointerSize != static_cast<uint64_t>(lines + 1) * 4)
-    throw std::runtime_error("QUOTE.PTR has " + std::to_string(pointerSize) + " bytes");
+  if (pointerSize != static_cast<uint64_t>(lines + 1) * 4 ||
+      !SameFiles(dir.File("QUOTE.PTR"), dir.File("PLAIN.PTR")))
+    throw std::runtime_error("QUOTE.PTR is not the plain builder's index");
 
-  double ratio = Median(rebuildMs) / Median(countMs);
+  double ratio = std::max(Median(scriptedMs), Median(forcedMs)) / Median(plainMs);
   std::printf("  QUOTE.DAT %.1f MB, %ld lines, %d runs each\n", dataSize / 1e6, lines, runs);
-  std::printf("  quoteview /D0 /P  median %7.1f ms, peak memory %ld KB\n", Median(rebuildMs),
+  std::printf("  quoteview --rebuild  median %7.1f ms\n", Median(scriptedMs));
+  std::printf("  quoteview /D0 /P     median %7.1f ms, peak memory %ld KB\n", Median(forcedMs),
               peakKb);
-  std::printf("  wc -l             median %7.1f ms\n", Median(countMs));
-  std::printf("  ratio %.2f (limit %.1f), peak %s %ld KB\n", ratio, kRatioLimit,
+  std::printf("  plain memchr index   median %7.1f ms\n", Median(plainMs));
+  std::printf("  ratio %.2f (limit %.2f), peak %s %ld KB\n", ratio, kRatioLimit,
               peakKb < kPeakLimitKb ? "under" : "NOT under", kPeakLimitKb);
   bool ok = ratio <= kRatioLimit && peakKb < kPeakLimitKb;
   std::printf("quoteview rebuild: %s\n", ok ? "PASS" : "FAIL");
-  return ok ? 0 : 1;
+  return ok;
+}
+
+// The package's text files (each has its strfile index beside it).
+std::vector<std::string> FortuneFiles() {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(kFortuneDir, error)) {
+    std::string path = entry.path();
+    if (entry.is_symlink() || !entry.is_regular_file() || path.ends_with(".dat")) continue;
+    if (std::filesystem::exists(path + ".dat")) files.push_back(path);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// About the package's size: 15,000 entries in 40 files, 2.5 MB, with
+// attributions, blank lines inside entries, overstrike and some UTF-8.
+std::vector<std::string> MakeCorpus(const vt::TempDir& dir) {
+  std::mt19937 random(1234);
+  std::uniform_int_distribution<int> lines(1, 6), words(6, 13), word(0, std::size(kWords) - 1),
+      kind(0, 9);
+  std::vector<std::string> files;
+  for (int f = 0; f < 40; ++f) {
+    std::string text;
+    for (int e = 0; e < 380; ++e) {
+      int count = lines(random);
+      for (int l = 0; l < count; ++l) {
+        for (int w = words(random); w > 0; --w) text += std::string(kWords[word(random)]) + " ";
+        int k = kind(random);
+        if (k == 0) text += "\xE2\x80\x9Cquoted\xE2\x80\x9D caf\xC3\xA9 ";
+        if (k == 1) text += "_\bb_\bo_\bl_\bd ";
+        if (k == 2 && l + 1 < count) text += "\n";
+        text += "\n";
+      }
+      if (kind(random) < 5) text += "\t\t-- Someone Wise, \"A Book\"\n";
+      text += "%\n";
+    }
+    files.push_back(dir.Write("corpus" + std::to_string(f), text));
+  }
+  return files;
+}
+
+bool ImportBench(int runs) {
+  vt::TempDir dir;
+  std::vector<std::string> files = FortuneFiles();
+  bool real = !files.empty();
+  if (!real) files = MakeCorpus(dir);
+  uint64_t bytes = 0;
+  for (const std::string& f : files) bytes += std::filesystem::file_size(f);
+  std::vector<std::string> import = {QUOTEVIEW_BIN, "--import", "--replace", "--dir", dir.path()};
+  import.insert(import.end(), files.begin(), files.end());
+  std::vector<double> ms;
+  long peakKb = 0;
+  for (int i = 0; i < runs; ++i) {
+    Run r = Spawn(import);
+    if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0)
+      throw std::runtime_error("quoteview --import did not end with exit code 0");
+    ms.push_back(r.millis);
+    peakKb = std::max(peakKb, r.peakKb);
+  }
+  uint64_t entries = std::filesystem::file_size(dir.File("QUOTE.PTR")) / 4 - 1;
+  double median = Median(ms);
+  std::printf("quoteview import: %s, %zu files, %.1f MB\n",
+              real ? kFortuneDir : "a fortune corpus made here (no fortunes package)",
+              files.size(), bytes / 1e6);
+  std::printf("  %llu entries in %.1f ms median of %d: %.0f entries/s, peak memory %ld KB\n",
+              static_cast<unsigned long long>(entries), median, runs, entries / (median / 1000),
+              peakKb);
+  bool ok = median < kImportLimitMs && peakKb < kPeakLimitKb;
+  std::printf("  limits: %.0f ms, %ld KB\nquoteview import: %s\n", kImportLimitMs, kPeakLimitKb,
+              ok ? "PASS" : "FAIL");
+  return ok;
 }
 
 }  // namespace
 
 // Usage: quoteview_bench [lines [runs]]
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--plain-index") return PlainIndex(argv[2], argv[3]);
   try {
     long lines = argc > 1 ? std::atol(argv[1]) : kDefaultLines;
     int runs = argc > 2 ? std::atoi(argv[2]) : kDefaultRuns;
-    return Bench(std::max(lines, 1L), std::max(runs, 1));
+    std::string self = std::filesystem::canonical("/proc/self/exe");
+    bool rebuild = RebuildBench(std::max(lines, 1L), std::max(runs, 1), self);
+    bool import = ImportBench(std::max(runs, 1));
+    return rebuild && import ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quoteview_bench: %s\n", e.what());
     return 2;

@@ -18,6 +18,7 @@ bool LineScanner::Refill() {
     // that waits (a QUOTE.DAT on a pipe).
     if (n < 0 && errno == EINTR && dos::PendingSignal() == 0) continue;
     if (n <= 0) {
+      readFailed_ = n < 0;
       atEnd_ = true;
       return false;
     }
@@ -42,8 +43,6 @@ bool IndexWriter::Flush() {
   size_t done = 0;
   while (!failed_ && done < used_) {
     ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-    // A termination request ends the scan as Esc would, also in a read
-    // that waits (a QUOTE.DAT on a pipe).
     if (n < 0 && errno == EINTR && dos::PendingSignal() == 0) continue;
     if (n <= 0) {
       failed_ = true;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "quotedb/quote_index.h"
@@ -30,6 +31,8 @@ class LineScanner {
   }
   // Bytes consumed so far: after a true ScanLine, the offset just past the LF.
   int64_t Position() const { return base_ + static_cast<int64_t>(next_); }
+  // A read failed: the scan ended before the end of the file.
+  bool ReadFailed() const { return readFailed_; }
 
  private:
   bool ScanAcrossBuffers();
@@ -41,6 +44,7 @@ class LineScanner {
   size_t end_ = 0;
   int64_t base_ = 0;  // file offset of buffer_[0]
   bool atEnd_ = false;
+  bool readFailed_ = false;
 };
 
 class IndexWriter {
@@ -61,5 +65,36 @@ class IndexWriter {
   size_t used_ = 0;
   bool failed_ = false;
 };
+
+// The largest QUOTE.DAT whose offsets, end marker included, the signed
+// 32-bit entries hold.
+constexpr int64_t kLargestDataBytes = std::numeric_limits<int32_t>::max();
+
+struct ScanOutcome {
+  uint32_t scanCount = 0;  // the entries written
+  bool tooLarge = false;   // an offset past kLargestDataBytes; the scan stopped
+  bool writeFailed = false;
+};
+
+// Writes entry 0, then the offset just past every LF that `scanner` meets.
+// `stopAtTenth` is asked after every tenth scan; true ends the scan there.
+template <class StopFn>
+ScanOutcome ScanIntoIndex(LineScanner& scanner, IndexWriter& writer, StopFn stopAtTenth) {
+  ScanOutcome outcome;
+  writer.Put(0);
+  for (;;) {
+    bool lineEnded = scanner.ScanLine();
+    ++outcome.scanCount;
+    if (outcome.scanCount % 10 == 0 && stopAtTenth(outcome.scanCount)) lineEnded = false;
+    if (!lineEnded) break;
+    if (scanner.Position() > kLargestDataBytes) {
+      outcome.tooLarge = true;
+      break;
+    }
+    writer.Put(static_cast<int32_t>(scanner.Position()));
+  }
+  outcome.writeFailed = !writer.Flush();
+  return outcome;
+}
 
 }  // namespace viewer

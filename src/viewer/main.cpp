@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +9,22 @@
 #include "console/cp437.h"
 #include "dos/clock.h"
 #include "dos/signals.h"
+#include "viewer/long_options.h"
 #include "viewer/viewer_main.h"
 
 int main(int argc, char** argv) {
   dos::InstallTerminationHandlers();
   std::vector<std::string> args(argv, argv + argc);
+  // The long options are for scripts: no terminal is opened, and the file
+  // names stay the bytes they are.
+  if (viewer::IsLongOptionCommand(args)) {
+    try {
+      return viewer::RunLongCommand(args, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quoteview: %s\n", e.what());
+      return 1;
+    }
+  }
   // Options are shown as typed: in a UTF-8 locale they arrive as UTF-8, and
   // the screen speaks CP437. The program's own path stays as it is.
   if (console::LocaleEncoding() == console::Encoding::kUtf8) {
@@ -24,7 +36,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<console::Console> console = console::OpenTerminal(0, 1);
     std::unique_ptr<dos::Random> random = dos::MakeRandom();
     try {
-      code = viewer::RunViewer(args, *console, dos::SystemClock(), *random);
+      code = viewer::RunViewer(args, *console, dos::SystemClock(), *random, &failure);
     } catch (const std::exception& e) {
       failure = e.what();
     }

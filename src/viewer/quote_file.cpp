@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "viewer/waits.h"
@@ -44,24 +45,28 @@ int OpenWithRetries(const std::function<int()>& tryOpen, const std::function<boo
   }
 }
 
-namespace {
-
-int OpenOnce(const std::string& path, bool forWriting) {
-  // Only the new index is opened for writing: always a file of its own,
-  // never one reached through a link.
-  int flags = O_CLOEXEC | O_NOCTTY | (forWriting ? O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW : O_RDONLY);
+int OpenRegularFile(const std::string& path, int& error) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags, 0666);
+    // Non-blocking, so that a FIFO answers at once instead of waiting for a writer.
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
-  // The system opens a directory for reading; a DOS open never does.
-  struct stat info;
-  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
     return -1;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+std::string OpenErrorText(const std::string& path, int error) {
+  return path + ": " + (error == EINVAL ? "not a regular file" : std::strerror(error));
 }
 
 void ShowOpenFailure(Viewer& v, const std::string& shownPath) {
@@ -73,20 +78,19 @@ void ShowOpenFailure(Viewer& v, const std::string& shownPath) {
   v.console.Flush();
 }
 
-}  // namespace
-
-QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view mode,
-                        const std::string& shownPath) {
-  bool forWriting = mode.find('w') != std::string_view::npos;
-  int fd = OpenWithRetries([&] { return OpenOnce(path, forWriting); },
-                           [&] { return ::access(path.c_str(), R_OK | W_OK) == 0; },
-                           [&] { v.clock.Sleep(kOpenRetrySeconds); });
-  if (fd < 0) ShowOpenFailure(v, shownPath);
+QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view) {
+  bool refused = false;  // not a regular file: no second try
+  int fd = OpenWithRetries(
+      [&] {
+        int error = 0;
+        int opened = OpenRegularFile(path, error);
+        refused = opened < 0 && (error == EINVAL || error == EISDIR);
+        return opened;
+      },
+      [&] { return refused || ::access(path.c_str(), R_OK | W_OK) == 0; },
+      [&] { v.clock.Sleep(kOpenRetrySeconds); });
+  if (fd < 0) ShowOpenFailure(v, path);
   return QuoteFile(fd);
-}
-
-QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view mode) {
-  return OpenQuoteFile(v, path, mode, path);
 }
 
 void CloseQuoteFile(Viewer& v, QuoteFile& file) {

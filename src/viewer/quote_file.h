@@ -42,11 +42,19 @@ constexpr double kOpenRetrySeconds = 0.02;
 int OpenWithRetries(const std::function<int()>& tryOpen, const std::function<bool()>& accessible,
                     const std::function<void()>& pause);
 
-// `mode` "rb" reads, "wb" creates or truncates for writing. On failure shows
-// "Error opening file <shownPath>" and returns a file that is not open.
-QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view mode,
-                        const std::string& shownPath);
+// Opens a regular file for reading; anything else (a FIFO, a device, a
+// socket, a directory) is refused at once with EINVAL or EISDIR, without
+// waiting for a writer. -1 with errno in `error` on failure.
+int OpenRegularFile(const std::string& path, int& error);
+// "<path>: <why>" for an error of OpenRegularFile.
+std::string OpenErrorText(const std::string& path, int error);
+
+// Reads `path` (`mode` "rb"). On failure shows "Error opening file <path>"
+// and returns a file that is not open.
 QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view mode);
+
+// The on-screen open failure, for files opened by other means.
+void ShowOpenFailure(Viewer& v, const std::string& shownPath);
 
 // The close-failure message, a second's wait and exit code 1 (0 when a key
 // ends that second).

@@ -1,10 +1,13 @@
 #include "viewer/rebuild.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 
+#include "dos/replace_file.h"
 #include "dos/signals.h"
 #include "viewer/box_text.h"
 #include "viewer/index_stream.h"
@@ -18,32 +21,6 @@ namespace {
 constexpr int kCounterRow = 5;
 constexpr int kParkRow = 10;
 constexpr char kEsc[] = "\x1b";
-
-// The new index under a name of its own until it is complete; removed unless
-// it was put in place.
-class PendingIndex {
- public:
-  explicit PendingIndex(const std::string& finalPath)
-      : finalPath_(finalPath), path_(finalPath + "." + std::to_string(::getpid()) + ".tmp") {
-    ::unlink(path_.c_str());  // a stale file, or a link planted under the name
-  }
-  ~PendingIndex() {
-    if (!committed_) ::unlink(path_.c_str());
-  }
-  PendingIndex(const PendingIndex&) = delete;
-  PendingIndex& operator=(const PendingIndex&) = delete;
-
-  const std::string& Path() const { return path_; }
-  bool Commit() {
-    committed_ = ::rename(path_.c_str(), finalPath_.c_str()) == 0;
-    return committed_;
-  }
-
- private:
-  std::string finalPath_;
-  std::string path_;
-  bool committed_ = false;
-};
 
 // Redraws at most every kCounterRedrawSeconds; the clock is read only every
 // kTicksPerClockRead key checks, as it costs more than the scan of a line.
@@ -102,6 +79,15 @@ bool AbortRequested(Viewer& v) {
   return esc || dos::PendingSignal() != 0;
 }
 
+[[noreturn]] void DataTooLarge(Viewer& v, int64_t size) {
+  v.console.Clear();
+  v.SetTextColor(15, 4);
+  v.console.PutText(2, 1, "QUOTE.DAT is too large: " + std::to_string(size) + " bytes");
+  v.console.PutText(4, 1, " - Exiting program");
+  v.console.Write("\r\n");
+  EndViewer(1, TooLargeMessage(v.state.DataPath, size));
+}
+
 }  // namespace
 
 std::string ProgressTitleRow() {
@@ -118,36 +104,47 @@ std::string ProgressAbortRow() {
   return BoxRow(std::string(26, ' ') + "(Press <Esc> to abort.)" + std::string(27, ' '));
 }
 
+std::string TooLargeMessage(const std::string& dataPath, int64_t size) {
+  return dataPath + " holds " + std::to_string(size) + " bytes, more than the " +
+         std::to_string(kLargestDataBytes) + " that QUOTE.PTR can point into; QUOTE.PTR kept";
+}
+
 void RebuildPointerFile(Viewer& v) {
-  uint32_t scanCount = 0;
   DrawProgressWindow(v);
 
   QuoteFile data = OpenQuoteFile(v, v.state.DataPath, "rb");
   if (!data.IsOpen()) EndViewer(1);
-  PendingIndex pending(v.state.PointerPath);
-  QuoteFile pointer = OpenQuoteFile(v, pending.Path(), "wb", v.state.PointerPath);
-  if (!pointer.IsOpen()) EndViewer(1);
+  struct stat info {};
+  if (fstat(data.Fd(), &info) == 0 && info.st_size > kLargestDataBytes) DataTooLarge(v, info.st_size);
+  std::unique_ptr<dos::FileReplacement> pointer;
+  int fd = OpenWithRetries(
+      [&] {
+        int error = 0;
+        pointer = dos::FileReplacement::Begin(v.state.PointerPath, error);
+        return pointer ? pointer->Fd() : -1;
+      },
+      [&] { return ::access(v.state.PointerPath.c_str(), R_OK | W_OK) == 0; },
+      [&] { v.clock.Sleep(kOpenRetrySeconds); });
+  if (fd < 0) {
+    ShowOpenFailure(v, v.state.PointerPath);
+    EndViewer(1);
+  }
 
   LineScanner scanner(data.Fd());
-  IndexWriter writer(pointer.Fd());
+  IndexWriter writer(fd);
   ProgressCounter counter(v);
-  writer.Put(0);
-  for (;;) {
-    bool lineEnded = scanner.ScanLine();
-    ++scanCount;
-    if (scanCount % 10 == 0) {
-      if (AbortRequested(v)) lineEnded = false;
-      counter.Tick(scanCount);
-    }
-    if (!lineEnded) break;
-    // Offsets past 2 GiB wrap, as the signed 32-bit entries of the format do.
-    writer.Put(static_cast<int32_t>(scanner.Position()));
-  }
-  counter.Show(scanCount);
+  ScanOutcome outcome = ScanIntoIndex(scanner, writer, [&](uint32_t scanCount) {
+    bool stop = AbortRequested(v);
+    counter.Tick(scanCount);
+    return stop;
+  });
+  // A file that grew past the limit during the scan; the old index stays.
+  if (outcome.tooLarge) DataTooLarge(v, scanner.Position());
+  counter.Show(outcome.scanCount);
 
-  if (!writer.Flush()) pointer.NoteWriteError();
-  CloseQuoteFile(v, pointer);
-  if (!pending.Commit()) CloseFailed(v);
+  int error = 0;
+  if (outcome.writeFailed || !pointer->Commit(error)) CloseFailed(v);
+  pointer.reset();
   CloseQuoteFile(v, data);
 
   bool key = WaitForKeyOrDelay(v, v.state.DelaySecs);

@@ -1,5 +1,6 @@
 #pragma once
 // Rebuilds QUOTE.PTR from QUOTE.DAT behind a progress window; Esc aborts.
+#include <cstdint>
 #include <string>
 
 #include "viewer/viewer_state.h"
@@ -9,8 +10,13 @@ namespace viewer {
 // Writes the new index beside QUOTE.PTR and renames it over, so a reader
 // meets the old index or the new one, never half of one. An aborted rebuild
 // keeps the entries written so far. After the closing pause (DelaySecs) it
-// returns; a key during the pause ends the viewer with exit code 0.
+// returns; a key during the pause ends the viewer with exit code 0. A
+// QUOTE.DAT past what the entries hold ends the viewer with exit code 1 and
+// the old index kept.
 void RebuildPointerFile(Viewer& v);
+
+// The sysop's line for a QUOTE.DAT too large for its index.
+std::string TooLargeMessage(const std::string& dataPath, int64_t size);
 
 std::string ProgressTitleRow();  // "Version" at columns 65 to 71
 std::string ProgressNoticeRow();

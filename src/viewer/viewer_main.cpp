@@ -1,5 +1,7 @@
 #include "viewer/viewer_main.h"
 
+#include <sys/stat.h>
+
 #include "quotedb/quote_index.h"
 #include "viewer/options.h"
 #include "viewer/quote_read.h"
@@ -23,12 +25,16 @@ void ShowQuotes(Viewer& v) {
 void LocateDataFiles(ViewerState& s, const std::string& programPath) {
   size_t slash = programPath.rfind('/');
   std::string dir = slash == std::string::npos ? "" : programPath.substr(0, slash + 1);
+  // An installed viewer started by its full path (from a script or cron)
+  // works on the files of the directory it is run in.
+  struct stat info;
+  if (!dir.empty() && ::stat((dir + quotedb::kDataName).c_str(), &info) != 0) dir.clear();
   s.DataPath = dir + quotedb::kDataName;
   s.PointerPath = dir + quotedb::kPointerName;
 }
 
 int RunViewer(const std::vector<std::string>& args, console::Console& console, dos::Clock& clock,
-              dos::Random& random) {
+              dos::Random& random, std::string* stderrLine) {
   Viewer v(console, clock, random);
   int code = 0;
   try {
@@ -40,6 +46,7 @@ int RunViewer(const std::vector<std::string>& args, console::Console& console, d
     ShowQuotes(v);
   } catch (const ViewerExit& exit) {
     code = exit.code;
+    if (stderrLine) *stderrLine = exit.message;
   }
   console.ShowCursor(true);
   console.Flush();

@@ -53,6 +53,7 @@ struct Viewer {
 // open files are closed, so that main can restore the terminal and exit.
 struct ViewerExit {
   int code;
+  std::string message = {};  // one line for standard error, once the screen is restored
 };
 
 }  // namespace viewer

@@ -42,4 +42,6 @@ void WaitOrKey(Viewer& v) {
 
 void EndViewer(int code) { throw ViewerExit{code}; }
 
+void EndViewer(int code, const std::string& message) { throw ViewerExit{code, message}; }
+
 }  // namespace viewer

@@ -1,6 +1,7 @@
 #pragma once
 // The viewer's waits and its one way out.
 #include <cstdint>
+#include <string>
 
 #include "viewer/viewer_state.h"
 
@@ -27,5 +28,7 @@ void DiscardKey(Viewer& v);
 void WaitOrKey(Viewer& v);
 
 [[noreturn]] void EndViewer(int code);
+// The same, with a line for standard error (shown after the terminal is restored).
+[[noreturn]] void EndViewer(int code, const std::string& message);
 
 }  // namespace viewer

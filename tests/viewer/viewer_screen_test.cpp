@@ -228,36 +228,28 @@ TEST_F(ViewerScreen, ForcedRebuildOfTwentyFiveLines) {
   EXPECT_EQ(p->Text(2, 73, 4), "1.9 ");
 }
 
-// The scan waits on a FIFO until the keys have reached the terminal, so that
-// they wait for the key checks: "a" at the 10th scan, "b" at the 20th, Esc at
-// the 30th.
-TEST_F(ViewerScreen, EscWaitingAtTheThirtiethScanStopsTheRebuild) {
-  WriteQuotes(100);
-  std::string full = Pointer();
-  std::string data = vt::ReadFile(dir.File("QUOTE.DAT"));
+// Only regular files are read: a FIFO would hold the viewer until a writer
+// came, a device would feed it without end.
+TEST_F(ViewerScreen, QuoteFileThatIsNoRegularFileIsRefusedAtOnce) {
+  WriteQuotes(3);
   std::filesystem::remove(dir.File("QUOTE.DAT"));
   ASSERT_EQ(mkfifo(dir.File("QUOTE.DAT").c_str(), 0600), 0);
+  auto p = Start({"/D0", "/Q1"});
+  ASSERT_EQ(p->WaitExit(5), 1);
+  EXPECT_EQ(p->Row(2), "Error opening file " + dir.File("QUOTE.DAT"));
+}
 
+// Offsets past 2 GiB do not fit the index's signed 32-bit entries.
+TEST_F(ViewerScreen, QuoteFileTooLargeForTheIndexKeepsTheOldIndex) {
+  WriteQuotes(3);
+  std::string old = Pointer();
+  ASSERT_EQ(truncate(dir.File("QUOTE.DAT").c_str(), 2684354560), 0);  // 2.5 GiB, sparse
   auto p = Start({"/D0", "/P"});
-  ASSERT_TRUE(p->WaitForText("Rebuilding QUOTE.PTR"));
-  p->Send("ab\x1b");
-  std::string terminal =
-      std::filesystem::read_symlink("/proc/" + std::to_string(p->Pid()) + "/fd/0");
-  int tty = open(terminal.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(tty, 0);
-  ASSERT_TRUE(p->WaitUntil([&] {
-    int waiting = 0;
-    return ioctl(tty, FIONREAD, &waiting) == 0 && waiting >= 3;
-  }));
-  close(tty);
-  int fifo = open(dir.File("QUOTE.DAT").c_str(), O_WRONLY);
-  ASSERT_GE(fifo, 0);
-  ASSERT_EQ(write(fifo, data.data(), data.size()), static_cast<ssize_t>(data.size()));
-  close(fifo);
-
-  ASSERT_EQ(p->WaitExit(), 0);
-  EXPECT_EQ(Pointer(), full.substr(0, 30 * 4));
-  EXPECT_EQ(p->Text(5, 34, 13), "  Quote #30  ");
+  ASSERT_EQ(p->WaitExit(), 1);
+  EXPECT_EQ(Pointer(), old);
+  EXPECT_NE(p->Output().find("QUOTE.DAT holds 2684354560 bytes, more than the 2147483647"),
+            std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 
 TEST_F(ViewerScreen, StaleEntryTriggersTheRebuild) {
@@ -283,6 +275,21 @@ TEST_F(ViewerScreen, MissingIndexIsRebuiltAtStartUp) {
   EXPECT_EQ(p->WaitExit(), 0);
   EXPECT_EQ(Pointer(), expected);
   EXPECT_EQ(p->Text(5, 34, 12), "  Quote #4  ");
+}
+
+// An installed viewer run by its full path from the door's directory, as a
+// script or cron would: the program's own directory has no QUOTE.DAT.
+TEST_F(ViewerScreen, FullPathWithoutQuotesBesideItUsesTheCurrentDirectory) {
+  WriteQuotes(3);
+  std::string elsewhere = dir.File("bin");
+  std::filesystem::create_directory(elsewhere);
+  std::filesystem::create_symlink(QUOTEVIEW_BIN, elsewhere + "/quoteview");
+  vt::RunOptions run;
+  run.argv = {elsewhere + "/quoteview", "/D0", "/Q2"};
+  run.cwd = dir.path();
+  vt::PtyProgram p(run);
+  ASSERT_EQ(p.WaitExit(), 0);
+  EXPECT_EQ(p.Text(4, 6, 12), "Quote 2 text");
 }
 
 TEST_F(ViewerScreen, UnopenableQuoteFileEndsWithOne) {

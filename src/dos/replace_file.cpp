@@ -1,0 +1,186 @@
+#include "dos/replace_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace dos {
+namespace {
+
+constexpr int kNameAttempts = 16;
+
+int RetryOpenAt(int dirFd, const char* name, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::openat(dirFd, name, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool ProcessRuns(long pid) {
+  if (pid <= 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The pid of a temporary of `base`, or -1 when the name is none of ours.
+long PidOfTemporary(const std::string& name, const std::string& base) {
+  if (name.size() <= base.size() + 5 || name.compare(0, base.size(), base) != 0 ||
+      name[base.size()] != '.' || !name.ends_with(".tmp"))
+    return -1;
+  std::string middle = name.substr(base.size() + 1, name.size() - base.size() - 5);
+  size_t digits = 0;
+  while (digits < middle.size() && middle[digits] >= '0' && middle[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 9) return -1;
+  if (digits < middle.size()) {
+    if (middle[digits] != '.' || digits + 1 == middle.size()) return -1;
+    for (size_t i = digits + 1; i < middle.size(); ++i) {
+      char c = middle[i];
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return -1;
+    }
+  }
+  return std::strtol(middle.substr(0, digits).c_str(), nullptr, 10);
+}
+
+std::pair<std::string, std::string> SplitPath(const std::string& target) {
+  size_t slash = target.rfind('/');
+  if (slash == std::string::npos) return {".", target};
+  return {slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1)};
+}
+
+}  // namespace
+
+std::string RandomNameSuffix() {
+  unsigned char bytes[8] = {};
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  char text[17];
+  for (int i = 0; i < 8; ++i) std::snprintf(text + 2 * i, 3, "%02x", bytes[i]);
+  return text;
+}
+
+std::string TemporaryName(const std::string& base, long pid, const std::string& suffix) {
+  return base + "." + std::to_string(pid) + "." + suffix + ".tmp";
+}
+
+void RemoveStaleTemporaries(int dirFd, const std::string& base) {
+  int listFd = RetryOpenAt(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (!dir) {
+    ::close(listFd);
+    return;
+  }
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    long pid = PidOfTemporary(name, base);
+    // Unlinking a planted link removes the link, never what it points at.
+    if (pid > 0 && !ProcessRuns(pid)) ::unlinkat(dirFd, name.c_str(), 0);
+  }
+  ::closedir(dir);
+}
+
+FileReplacement::FileReplacement(std::string base, int dirFd, int fd, std::string named,
+                                 ReplaceOptions options)
+    : base_(std::move(base)), dirFd_(dirFd), fd_(fd), named_(std::move(named)),
+      options_(std::move(options)) {}
+
+FileReplacement::~FileReplacement() {
+  if (!committed_ && !named_.empty()) ::unlinkat(dirFd_, named_.c_str(), 0);
+  if (fd_ >= 0) ::close(fd_);
+  ::close(dirFd_);
+}
+
+std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& target, int& error,
+                                                        const ReplaceOptions& options) {
+  auto [dirName, base] = SplitPath(target);
+  int dirFd = RetryOpenAt(AT_FDCWD, dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (dirFd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  RemoveStaleTemporaries(dirFd, base);
+  mode_t mode = 0666;
+  struct stat old;
+  bool keepMode = ::fstatat(dirFd, base.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
+  if (keepMode) mode = old.st_mode & 07777;
+
+  int fd = -1;
+  std::string named;
+  if (options.anonymous) {
+    fd = RetryOpenAt(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  }
+  for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
+    named = TemporaryName(base, ::getpid(), options.suffix());
+    fd = RetryOpenAt(dirFd, named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    error = errno;
+    ::close(dirFd);
+    return nullptr;
+  }
+  // The umask applied at creation; the old file's bits are what it had.
+  if (keepMode) ::fchmod(fd, mode);
+  return std::unique_ptr<FileReplacement>(
+      new FileReplacement(base, dirFd, fd, named, options));
+}
+
+bool FileReplacement::LinkAnonymous(int& error) {
+  std::string viaProc = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string name = TemporaryName(base_, ::getpid(), options_.suffix());
+    if (::linkat(fd_, "", dirFd_, name.c_str(), AT_EMPTY_PATH) == 0 ||
+        (errno != EEXIST &&
+         ::linkat(AT_FDCWD, viaProc.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
+      named_ = name;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  error = errno;
+  return false;
+}
+
+bool FileReplacement::Commit(int& error) {
+  if (committed_ || fd_ < 0) {
+    error = EBADF;
+    return false;
+  }
+  if (::fsync(fd_) != 0) {
+    error = errno;
+    return false;
+  }
+  if (named_.empty() && !LinkAnonymous(error)) return false;
+  if (::renameat(dirFd_, named_.c_str(), dirFd_, base_.c_str()) != 0) {
+    error = errno;
+    return false;
+  }
+  committed_ = true;
+  bool closed = ::close(std::exchange(fd_, -1)) == 0;
+  int closeError = errno;
+  // The rename itself survives a power loss only once the directory is on disk.
+  if (::fsync(dirFd_) != 0 && errno != EINVAL) {
+    error = errno;
+    return false;
+  }
+  if (!closed) {
+    error = closeError;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace dos

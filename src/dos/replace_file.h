@@ -1,0 +1,59 @@
+#pragma once
+// A file's new content written beside it and put in its place at once, so a
+// reader meets the old file or the new one, never part of one; durable once
+// Commit returns. The new file is anonymous (O_TMPFILE) where the file system
+// allows, else created under a fresh random name, never through a link.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dos {
+
+// The random part of a temporary name; tests pin it.
+using NameSuffixSource = std::function<std::string()>;
+std::string RandomNameSuffix();  // 16 hex digits from the system's random source
+
+struct ReplaceOptions {
+  NameSuffixSource suffix = RandomNameSuffix;
+  bool anonymous = true;  // false: always a named temporary (tests)
+};
+
+class FileReplacement {
+ public:
+  // Opens the new file beside `target` for reading and writing, with the
+  // permission bits of the file it replaces. Temporaries of `target` left by
+  // processes that no longer run are removed first. Null on failure, with
+  // errno in `error`.
+  static std::unique_ptr<FileReplacement> Begin(const std::string& target, int& error,
+                                                const ReplaceOptions& options = {});
+  ~FileReplacement();  // an uncommitted file is discarded
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  int Fd() const { return fd_; }
+  // Flushes the file to disk, renames it over the target (a link at the
+  // target is replaced, its own target untouched) and flushes the directory.
+  // False with errno in `error`; the target is then unchanged.
+  bool Commit(int& error);
+
+ private:
+  FileReplacement(std::string target, int dirFd, int fd, std::string named, ReplaceOptions options);
+  bool LinkAnonymous(int& error);
+
+  std::string base_;  // the target's name within its directory
+  int dirFd_;
+  int fd_;
+  std::string named_;  // the temporary's name while it has one
+  ReplaceOptions options_;
+  bool committed_ = false;
+};
+
+// "<target's name>.<pid>.<suffix>.tmp": the pid tells a later writer whether
+// the process that made it still runs.
+std::string TemporaryName(const std::string& base, long pid, const std::string& suffix);
+
+// Removes the temporaries of `base` in the directory whose process is gone
+// (also the "<base>.<pid>.tmp" of earlier versions).
+void RemoveStaleTemporaries(int dirFd, const std::string& base);
+
+}  // namespace dos

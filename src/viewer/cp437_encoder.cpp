@@ -1,0 +1,115 @@
+#include "viewer/cp437_encoder.h"
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace viewer {
+namespace {
+
+constexpr size_t kCacheLimit = 4096;
+
+// The door's colour-code delimiters and its forced line break, each with the
+// CP437 glyph nearest to it that means nothing to the door.
+struct LookAlikePair {
+  char delimiter;
+  char glyph;
+};
+constexpr LookAlikePair kLookAlikes[] = {
+    {'@', '\xA6'},  // ª
+    {'^', '\xEF'},  // ∩
+    {'|', '\xB3'},  // │
+    {'{', '('},    {'}', ')'},
+    {'~', '\xF7'},  // ≈
+    {'`', '\''},
+};
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool Run(iconv_t cd, const std::string& in, std::string& out) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char buffer[32];
+  char* from = const_cast<char*>(in.data());
+  size_t fromLeft = in.size();
+  char* to = buffer;
+  size_t toLeft = sizeof buffer;
+  if (iconv(cd, &from, &fromLeft, &to, &toLeft) == static_cast<size_t>(-1)) return false;
+  out.assign(buffer, to);
+  return true;
+}
+
+bool IsDash(char32_t c) { return (c >= 0x2010 && c <= 0x2015) || c == 0x2212 || c == 0xFE58; }
+
+}  // namespace
+
+char LookAlike(char c) {
+  for (const LookAlikePair& p : kLookAlikes)
+    if (p.delimiter == c) return p.glyph;
+  return c;
+}
+
+Cp437Encoder::Cp437Encoder()
+    : exact_(iconv_open("CP437", "UTF-8")), translit_(iconv_open("CP437//TRANSLIT", "UTF-8")) {
+  if (exact_ == reinterpret_cast<iconv_t>(-1) || translit_ == reinterpret_cast<iconv_t>(-1))
+    throw std::runtime_error("iconv cannot convert UTF-8 to CP437 here");
+}
+
+Cp437Encoder::~Cp437Encoder() {
+  iconv_close(exact_);
+  iconv_close(translit_);
+}
+
+Cp437Encoder::Form Cp437Encoder::Convert(char32_t c) {
+  if (IsDash(c)) return {"-", Change::kTransliterated};
+  std::string utf8;
+  AppendUtf8(c, utf8);
+  std::string bytes;
+  // A control code is no glyph: iconv's 0x01 to 0x1F are not the PC's faces.
+  if (Run(exact_, utf8, bytes) && !bytes.empty() && static_cast<unsigned char>(bytes[0]) >= 0x20)
+    return {bytes, Change::kNone};
+  // A combining accent after its letter is transliterated to nothing.
+  if (!Run(translit_, utf8, bytes)) bytes = "?";
+  std::string shown;
+  for (char b : bytes) {
+    if (static_cast<unsigned char>(b) >= 0x20 && b != 0x7F) shown += LookAlike(b);
+  }
+  if (shown.empty() && !bytes.empty()) shown = "?";
+  return {shown, Change::kTransliterated};
+}
+
+Cp437Encoder::Change Cp437Encoder::Append(char32_t c, std::string& out) {
+  if (c >= kRawByteBase) {
+    out += static_cast<char>(c - kRawByteBase);
+    return Change::kNone;
+  }
+  if (c < 0x80) {
+    char glyph = LookAlike(static_cast<char>(c));
+    out += glyph;
+    return glyph == static_cast<char>(c) ? Change::kNone : Change::kReplaced;
+  }
+  auto found = cache_.find(c);
+  if (found == cache_.end()) {
+    Form form = Convert(c);
+    if (cache_.size() >= kCacheLimit) cache_.clear();
+    found = cache_.emplace(c, std::move(form)).first;
+  }
+  out += found->second.bytes;
+  return found->second.change;
+}
+
+}  // namespace viewer

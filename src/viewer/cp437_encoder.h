@@ -1,0 +1,44 @@
+#pragma once
+// Characters to the CP437 bytes of QUOTE.DAT, through iconv: what the code
+// page lacks is transliterated (curly quotes to straight ones, dashes to
+// "-", "…" to "..."), and what the door would read as a colour-code
+// delimiter or a line break is replaced by a look-alike, so that a quote
+// shows as written.
+#include <iconv.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace viewer {
+
+// A byte that is no UTF-8, kept as the CP437 character it already is.
+constexpr char32_t kRawByteBase = 0x110000;
+
+class Cp437Encoder {
+ public:
+  enum class Change { kNone, kTransliterated, kReplaced };
+
+  Cp437Encoder();  // throws std::runtime_error when iconv has no CP437
+  ~Cp437Encoder();
+  Cp437Encoder(const Cp437Encoder&) = delete;
+  Cp437Encoder& operator=(const Cp437Encoder&) = delete;
+
+  // Appends the CP437 form of `c` (a code point, or kRawByteBase + byte).
+  Change Append(char32_t c, std::string& out);
+
+ private:
+  struct Form {
+    std::string bytes;
+    Change change;
+  };
+  Form Convert(char32_t c);
+
+  iconv_t exact_;
+  iconv_t translit_;
+  std::unordered_map<char32_t, Form> cache_;
+};
+
+// The look-alike of a delimiter byte, or the byte itself.
+char LookAlike(char c);
+
+}  // namespace viewer

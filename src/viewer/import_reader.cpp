@@ -1,0 +1,125 @@
+#include "viewer/import_reader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/signals.h"
+
+namespace viewer {
+namespace {
+
+constexpr size_t kBufferBytes = 64 * 1024;
+
+bool HasVisible(std::string_view line) {
+  return line.find_first_not_of(" \t\r") != std::string_view::npos;
+}
+
+}  // namespace
+
+LineReader::LineReader(int fd) : fd_(fd), buffer_(new char[kBufferBytes]) {}
+
+bool LineReader::Fill() {
+  if (atEnd_) return false;
+  if (next_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + next_, end_ - next_);
+    end_ -= next_;
+    next_ = 0;
+  }
+  while (end_ < kBufferBytes) {
+    ssize_t n = ::read(fd_, buffer_.get() + end_, kBufferBytes - end_);
+    if (n < 0 && errno == EINTR && dos::PendingSignal() == 0) continue;
+    if (n <= 0) {
+      failed_ = n < 0;
+      atEnd_ = true;
+      break;
+    }
+    end_ += static_cast<size_t>(n);
+    break;
+  }
+  return true;
+}
+
+std::string_view LineReader::Start() {
+  if (!started_) {
+    started_ = true;
+    while (end_ < kBufferBytes && Fill()) {
+    }
+  }
+  return {buffer_.get() + next_, end_ - next_};
+}
+
+bool LineReader::Next(std::string& line, bool& cut) {
+  Start();
+  line.clear();
+  cut = false;
+  for (;;) {
+    const char* from = buffer_.get() + next_;
+    const void* lf = std::memchr(from, '\n', end_ - next_);
+    size_t take = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) : end_ - next_;
+    size_t room = kMaxEntryBytes - std::min(kMaxEntryBytes, line.size());
+    line.append(from, std::min(take, room));
+    if (take > room) cut = true;
+    if (lf) {
+      next_ += take + 1;
+      break;
+    }
+    next_ = end_;
+    if (!Fill() || next_ == end_) {
+      if (line.empty() && !cut) return false;
+      break;
+    }
+  }
+  ++number_;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool IsFortuneSeparator(std::string_view line) {
+  size_t end = line.find_last_not_of(" \t\r");
+  return end != std::string_view::npos && end == 0 && line[0] == '%';
+}
+
+ImportFormat GuessFormat(std::string_view start) {
+  for (size_t at = 0; at < start.size();) {
+    size_t lf = start.find('\n', at);
+    if (lf == std::string_view::npos) break;  // the last line may be cut short
+    if (IsFortuneSeparator(start.substr(at, lf - at))) return ImportFormat::kFortune;
+    at = lf + 1;
+  }
+  return ImportFormat::kLines;
+}
+
+bool LooksBinary(std::string_view start) { return start.find('\0') != std::string_view::npos; }
+
+bool EntryReader::Next(RawEntry& entry) {
+  std::string line;
+  bool cut = false;
+  for (;;) {
+    entry = RawEntry{};
+    size_t bytes = 0;
+    bool any = false;
+    while (lines_.Next(line, cut)) {
+      any = true;
+      if (format_ == ImportFormat::kLines) {
+        if (!HasVisible(line)) continue;
+        entry = {{line}, lines_.LineNumber(), cut, true};
+        return true;
+      }
+      if (IsFortuneSeparator(line)) break;
+      if (entry.lines.empty()) entry.firstLine = lines_.LineNumber();
+      bytes += line.size() + 1;
+      entry.visible = entry.visible || HasVisible(line);
+      if (cut || bytes > kMaxEntryBytes) entry.tooLong = true;
+      // A long entry keeps no lines: memory stays flat.
+      if (entry.tooLong) entry.lines.clear();
+      else entry.lines.push_back(line);
+    }
+    if (!any) return false;
+    if (entry.visible) return true;
+    if (format_ == ImportFormat::kLines) return false;
+  }
+}
+
+}  // namespace viewer

@@ -1,0 +1,36 @@
+#pragma once
+// The GNU-style long options, for scripts: no terminal, no window, no pause.
+// They never clash with the DOS-style options: any word that begins with
+// "--" makes the whole command line one of these.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace viewer {
+
+enum class ImportFormat { kLines, kFortune };
+
+struct LongCommand {
+  enum class Action { kNone, kImport, kRebuild, kHelp };
+  Action action = Action::kNone;
+  bool replace = false;
+  bool verbose = false;
+  std::optional<ImportFormat> format;  // none: guessed from each file's content
+  std::optional<std::string> dir;
+  std::vector<std::string> files;
+};
+
+bool IsLongOptionCommand(const std::vector<std::string>& args);
+
+// Reads args[1..]; false with the sysop's line in `error`.
+bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& command,
+                      std::string& error);
+
+// Runs the command; the exit code. args[0] is the program's path, which
+// places the quote files as for the viewer when --dir is not given.
+int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+constexpr int kUsageExitCode = 2;
+
+}  // namespace viewer

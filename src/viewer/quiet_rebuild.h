@@ -1,0 +1,29 @@
+#pragma once
+// The index rebuild for scripts: no window, no pause, no keys.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dos/replace_file.h"
+
+namespace viewer {
+
+struct RebuildOutcome {
+  bool ok = false;
+  uint32_t entries = 0;
+  std::string error;  // the sysop's line when !ok
+};
+
+// The new QUOTE.PTR for the QUOTE.DAT open on `dataFd` (read from its start),
+// written but not yet in place; null when it failed (`outcome` says why).
+std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::string& dataPath,
+                                                      const std::string& pointerPath,
+                                                      RebuildOutcome& outcome);
+
+// The same, put in place: the old index is replaced only by a complete one.
+RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath,
+                             const std::string& pointerPath);
+
+RebuildOutcome RebuildQuietly(const std::string& dataPath, const std::string& pointerPath);
+
+}  // namespace viewer

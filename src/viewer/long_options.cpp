@@ -21,7 +21,9 @@ constexpr const char kUsage[] =
     "  --verbose  name every character transliterated or replaced, with file and line\n"
     "  --rebuild  rebuild QUOTE.PTR from QUOTE.DAT and print the number of entries\n"
     "  --dir DIR  the directory of QUOTE.DAT and QUOTE.PTR\n"
-    "A FILE of \"-\" is standard input.\n";
+    "       quoteview --help | --version\n"
+    "       quoteview [/A] [/Bn] [/Dn] [/Fn] [/Nn] [/P] [/Qn] [/?]   (the viewer; /? explains)\n"
+    "A FILE of \"-\" is standard input. See quoteview(1).\n";
 
 bool SetAction(LongCommand& c, LongCommand::Action action, std::string& error) {
   if (c.action != LongCommand::Action::kNone && c.action != action) {
@@ -84,6 +86,9 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
     } else if (name == "--help") {
       c.action = LongCommand::Action::kHelp;
       return true;
+    } else if (name == "--version") {
+      c.action = LongCommand::Action::kVersion;
+      return true;
     } else if (name == "--replace") {
       c.replace = true;
     } else if (name == "--verbose") {
@@ -123,6 +128,10 @@ int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (command.action == LongCommand::Action::kHelp) {
     out << kUsage;
+    return 0;
+  }
+  if (command.action == LongCommand::Action::kVersion) {
+    out << "quoteview " ORACLUM_VERSION "\n";
     return 0;
   }
   ViewerState paths;

@@ -12,7 +12,7 @@ namespace viewer {
 enum class ImportFormat { kLines, kFortune };
 
 struct LongCommand {
-  enum class Action { kNone, kImport, kRebuild, kHelp };
+  enum class Action { kNone, kImport, kRebuild, kHelp, kVersion };
   Action action = Action::kNone;
   bool replace = false;
   bool verbose = false;

@@ -116,6 +116,16 @@ TEST(ScriptedRebuild, FailuresKeepTheOldIndexAndSayWhyOnOneLine) {
   }
 }
 
+TEST(LongOptions, HelpAndVersionAnswerWithoutATerminal) {
+  auto help = RunPlain({QUOTEVIEW_BIN, "--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: quoteview")) << help.out;
+  auto version = RunPlain({QUOTEVIEW_BIN, "--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "quoteview " ORACLUM_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+}
+
 TEST(LongOptions, UsageMistakeIsOneLineAndExitCodeTwo) {
   auto run = RunPlain({QUOTEVIEW_BIN, "--rebuild", "--frobnicate"});
   EXPECT_EQ(run.code, 2);

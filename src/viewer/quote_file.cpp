@@ -12,26 +12,10 @@
 
 namespace viewer {
 
-QuoteFile::~QuoteFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-QuoteFile::QuoteFile(QuoteFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), writeFailed_(other.writeFailed_) {}
-
-QuoteFile& QuoteFile::operator=(QuoteFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    writeFailed_ = other.writeFailed_;
-  }
-  return *this;
-}
-
 bool QuoteFile::Close() {
-  if (fd_ < 0) return false;
+  if (!fd_.valid()) return false;
   // No retry after EINTR: the descriptor is gone either way on Linux.
-  bool closed = ::close(std::exchange(fd_, -1)) == 0;
+  bool closed = ::close(fd_.Release()) == 0;
   return closed && !writeFailed_;
 }
 

@@ -5,30 +5,27 @@
 #include <string>
 #include <string_view>
 
+#include "dos/fd.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
 
-// A file descriptor that is closed when it goes out of scope.
+// An open quote file, closed when it goes out of scope, whose close also
+// answers for the writes before it.
 class QuoteFile {
  public:
   QuoteFile() = default;
   explicit QuoteFile(int fd) : fd_(fd) {}
-  ~QuoteFile();
-  QuoteFile(QuoteFile&& other) noexcept;
-  QuoteFile& operator=(QuoteFile&& other) noexcept;
-  QuoteFile(const QuoteFile&) = delete;
-  QuoteFile& operator=(const QuoteFile&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
-  int Fd() const { return fd_; }
+  bool IsOpen() const { return fd_.valid(); }
+  int Fd() const { return fd_.get(); }
   // A failed write shows at the close, as a buffered stream's would.
   void NoteWriteError() { writeFailed_ = true; }
   // False when the close or an earlier write failed.
   bool Close();
 
  private:
-  int fd_ = -1;
+  dos::Fd fd_;
   bool writeFailed_ = false;
 };
 

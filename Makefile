@@ -1,7 +1,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench build deps clean
+.PHONY: run test bench fuzz build deps clean
 
 run: build
 	cd data && ../$(BUILD)/oraclum LOCAL
@@ -12,6 +12,10 @@ test: build
 bench: build
 	$(BUILD)/oraclum_bench
 	@if [ -x $(BUILD)/quoteview_bench ]; then $(BUILD)/quoteview_bench; fi
+
+# Every libFuzzer target of fuzz/ for FUZZ_SECONDS (default 60) each.
+fuzz:
+	tools/fuzz.sh
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

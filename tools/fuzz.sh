@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang in build-fuzz and runs each
+# for FUZZ_SECONDS (default 60); any crash, sanitizer report, leak or timeout
+# fails the run. FUZZ_TARGETS limits it to some targets (names of fuzz/*.cpp).
+# What a run finds is kept in build-fuzz/artifacts, the grown corpus in
+# build-fuzz/corpus; the seeds in fuzz/corpus are never written.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+jobs=${JOBS:-8}
+build=build-fuzz
+
+# libFuzzer comes with clang's runtime libraries (libclang-rt-NN-dev).
+need=()
+command -v clang++ >/dev/null || need+=(clang)
+if command -v clang++ >/dev/null; then
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+    clang++ -x c++ -fsanitize=fuzzer -o /dev/null - 2>/dev/null ||
+    need+=("libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev")
+fi
+if [ ${#need[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq </dev/null
+    apt-get install -y -qq "${need[@]}" cmake make </dev/null
+  else
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get install ${need[*]}" >&2
+    exit 1
+  fi
+fi
+
+CXX=clang++ cmake -S . -B "$build" -DORACLUM_FUZZ=ON -DORACLUM_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs"
+
+# The drop-file writers sync every file they write: on a memory file system
+# that costs nothing, so the targets run many times faster.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
+targets=${FUZZ_TARGETS:-$(for f in fuzz/*.cpp; do basename "$f" .cpp; done)}
+mkdir -p "$build/artifacts" "$build/run"
+failed=()
+for t in $targets; do
+  mkdir -p "$build/corpus/$t"
+  echo "== $t: ${seconds}s"
+  # Run from a scratch directory: a target that reaches the error report
+  # writes its log to the current directory.
+  if ! (cd "$build/run" &&
+        ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
+        "../fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+          -print_final_stats=1 -artifact_prefix="$PWD/../artifacts/$t-" \
+          "../corpus/$t" "../../fuzz/corpus/$t" >"../artifacts/$t.log" 2>&1); then
+    failed+=("$t")
+    tail -n 40 "$build/artifacts/$t.log" >&2
+  fi
+  grep -E '^stat::number_of_executed_units|^Done' "$build/artifacts/$t.log" || true
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: FAILED: ${failed[*]} (inputs in $build/artifacts)" >&2
+  exit 1
+fi
+echo "fuzz: all targets ran ${seconds}s without a finding"

@@ -10,26 +10,12 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${JOBS:-8}
 build=build-fuzz
 
-# libFuzzer comes with clang's runtime libraries (libclang-rt-NN-dev).
-need=()
-command -v clang++ >/dev/null || need+=(clang)
-if command -v clang++ >/dev/null; then
-  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
-    clang++ -x c++ -fsanitize=fuzzer -o /dev/null - 2>/dev/null ||
-    need+=("libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev")
-fi
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq </dev/null
-    apt-get install -y -qq "${need[@]}" cmake make </dev/null
-  else
-    echo "Missing packages. Install them with:" >&2
-    echo "  sudo apt-get install ${need[*]}" >&2
-    exit 1
-  fi
-fi
+tools/clang-deps.sh
 
+# A build directory made with another compiler cannot switch to clang.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$build/CMakeCache.txt"; then
+  rm -rf "$build"
+fi
 CXX=clang++ cmake -S . -B "$build" -DORACLUM_FUZZ=ON -DORACLUM_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -29,6 +29,9 @@ mkdir -p "$build/artifacts" "$build/run"
 failed=()
 for t in $targets; do
   mkdir -p "$build/corpus/$t"
+  # New inputs go to the first directory; the seeds are only read.
+  corpora=("../corpus/$t")
+  [ -d "fuzz/corpus/$t" ] && corpora+=("../../fuzz/corpus/$t")
   echo "== $t: ${seconds}s"
   # Run from a scratch directory: a target that reaches the error report
   # writes its log to the current directory.
@@ -36,7 +39,7 @@ for t in $targets; do
         ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
         "../fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
           -print_final_stats=1 -artifact_prefix="$PWD/../artifacts/$t-" \
-          "../corpus/$t" "../../fuzz/corpus/$t" >"../artifacts/$t.log" 2>&1); then
+          "${corpora[@]}" >"../artifacts/$t.log" 2>&1); then
     failed+=("$t")
     tail -n 40 "$build/artifacts/$t.log" >&2
   fi

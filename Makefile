@@ -41,6 +41,10 @@ install: programs
 uninstall:
 	@tools/uninstall.sh "$(DESTDIR)$(PREFIX)"
 
+# Every libFuzzer target of fuzz/ for FUZZ_SECONDS (default 60) each.
+fuzz:
+	tools/fuzz.sh
+
 deps:
 	@tools/deps.sh
 

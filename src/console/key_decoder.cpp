@@ -83,6 +83,8 @@ KeyParse MatchCsi(std::string_view in) {
   }
   const char final = in[i];
   if (final < 0x40 || final > 0x7E) return Complete(i);  // broken off
+  // Dropped whole, as it is when its bytes come in pieces (KeyDecoder).
+  if (i >= kMaxKeySequence) return Complete(i + 1);
   const std::string_view params = in.substr(2, paramEnd - 2);
   const bool plain = paramEnd == i && (params.empty() || params[0] <= '9' || params[0] == ';');
   if (!plain) return Complete(i + 1);
@@ -163,8 +165,22 @@ KeyParse MatchKey(std::string_view input, Encoding encoding) {
   return MatchUtf8(input);
 }
 
+bool KeyDecoder::DropRunOn() {
+  const auto c = static_cast<unsigned char>(buffer_[0]);
+  if (runOn_ == RunOn::kParameters && c >= 0x30 && c <= 0x3F) {
+  } else if (c >= 0x20 && c <= 0x2F) {
+    runOn_ = RunOn::kIntermediates;
+  } else {
+    runOn_ = RunOn::kNone;
+    if (c < 0x40 || c > 0x7E) return false;  // broken off: the byte is input of its own
+  }
+  buffer_.erase(0, 1);
+  return true;
+}
+
 std::string KeyDecoder::Next(bool waitOver) {
   while (!buffer_.empty()) {
+    if (runOn_ != RunOn::kNone && DropRunOn()) continue;
     KeyParse parse = MatchKey(buffer_, encoding_);
     if (parse.match == KeyMatch::kPartial) {
       if (!waitOver) return {};
@@ -172,9 +188,16 @@ std::string KeyDecoder::Next(bool waitOver) {
       buffer_.clear();
       return loneEsc ? "\x1b" : "";
     }
+    // A CSI sequence cut at its limit with the held bytes: what follows of it
+    // is dropped as it comes, so that no piece of it is ever taken for keys.
+    if (parse.used == buffer_.size() && parse.used >= kMaxKeySequence && buffer_[1] == '[') {
+      const auto last = static_cast<unsigned char>(buffer_.back());
+      if (last >= 0x20 && last <= 0x3F) runOn_ = last <= 0x2F ? RunOn::kIntermediates : RunOn::kParameters;
+    }
     buffer_.erase(0, parse.used);
     if (!parse.key.empty()) return parse.key;
   }
+  if (waitOver) runOn_ = RunOn::kNone;
   return {};
 }
 

@@ -35,8 +35,14 @@ class KeyDecoder {
   std::size_t Buffered() const { return buffer_.size(); }
 
  private:
+  // The rest of a sequence too long to hold, dropped byte by byte: which
+  // bytes of it may still come.
+  enum class RunOn { kNone, kParameters, kIntermediates };
+  bool DropRunOn();
+
   Encoding encoding_;
   std::string buffer_;
+  RunOn runOn_ = RunOn::kNone;
 };
 
 }  // namespace console

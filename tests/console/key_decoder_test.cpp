@@ -119,5 +119,40 @@ TEST(KeyDecoderTest, UnfinishedSequenceWaitsForTheRest) {
   EXPECT_EQ(decoder.Buffered(), 0u);
 }
 
+// A sequence longer than the decoder holds gives the same keys however its
+// bytes arrive: it is dropped whole, final byte included, and a byte that
+// breaks it off is a key of its own.
+TEST(KeyDecoderTest, OverlongSequenceIsDroppedWholeInAnyPieces) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"\x1b[" + std::string(40, '1') + "Aq", {"q"}},
+      {"\x1b[2" + std::string(40, ',') + "~q", {"q"}},
+      {"\x1b[" + std::string(20, '1') + std::string(20, '(') + "~q", {"q"}},
+      {"\x1b[" + std::string(40, ',') + "1q", {"1", "q"}},
+      {"\x1b[" + std::string(40, '1') + "\rq", {"\r", "q"}},
+      {"\x1b[" + std::string(40, '1'), {}},
+  };
+  for (const auto& c : cases) {
+    for (size_t piece : {1, 5, 31, 32, 33, 100}) {
+      KeyDecoder decoder(Encoding::kUtf8);
+      std::vector<std::string> keys;
+      for (size_t at = 0; at < c.input.size(); at += piece) {
+        decoder.Feed(c.input.substr(at, piece));
+        for (std::string k = decoder.Next(false); !k.empty(); k = decoder.Next(false)) keys.push_back(k);
+      }
+      for (std::string k = decoder.Next(true); !k.empty(); k = decoder.Next(true)) keys.push_back(k);
+      EXPECT_EQ(keys, c.keys) << c.input << " in pieces of " << piece;
+    }
+  }
+  // The wait being over ends the drop: a key typed after it counts.
+  KeyDecoder decoder(Encoding::kUtf8);
+  decoder.Feed("\x1b[" + std::string(40, '1'));
+  EXPECT_EQ(decoder.Next(true), "");
+  decoder.Feed("1");
+  EXPECT_EQ(decoder.Next(false), "1");
+}
+
 }  // namespace
 }  // namespace console

@@ -20,6 +20,12 @@
 
 namespace fuzz {
 
+// A finding: said, then the abort libFuzzer keeps the input for.
+[[noreturn]] inline void Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
 // Made once per process under $TMPDIR (or /tmp) and removed at exit, so that
 // parallel fuzzers never share a file.
 inline const std::string& ScratchDir() {

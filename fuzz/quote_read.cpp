@@ -12,15 +12,6 @@
 #include "quotedb/quote_index.h"
 #include "viewer/quote_read.h"
 
-namespace {
-
-void Fail(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes = fuzz::Bytes(data, size);
   std::string dataPath = fuzz::PutFile(quotedb::kDataName, bytes);
@@ -31,20 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= 4) entries.push_back(quotedb::DecodeEntry(data));
 
   int fd = ::open(dataPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("QUOTE.DAT cannot be opened");
+  if (fd < 0) fuzz::Fail("QUOTE.DAT cannot be opened");
   for (size_t i = 0; i < entries.size(); ++i) {
     int32_t offset = entries[i];
     if (i < indexed && door::ReadPointerEntry(pointerPath, static_cast<int32_t>(i)) != offset) {
-      Fail("index entry read back wrong");
+      fuzz::Fail("index entry read back wrong");
     }
     try {
       std::string line = door::ReadQuoteLine(dataPath, offset);
-      if (line.size() > door::kQuoteKeep || line.find_first_of("\r\n") != std::string::npos) Fail("door line");
+      if (line.size() > door::kQuoteKeep || line.find_first_of("\r\n") != std::string::npos) fuzz::Fail("door line");
     } catch (const dos::RunError&) {
     }
     std::string line = viewer::ReadQuoteLine(fd, offset);
     if (line.size() > static_cast<size_t>(viewer::kLineBufferBytes) || line.find('\n') != std::string::npos) {
-      Fail("viewer line");
+      fuzz::Fail("viewer line");
     }
   }
   ::close(fd);

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
-tools/clang-deps.sh
+tools/deps.sh clang
 build=build-asan
 jobs=${JOBS:-8}
 

@@ -10,7 +10,7 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${JOBS:-8}
 build=build-fuzz
 
-tools/clang-deps.sh
+tools/deps.sh clang
 
 # A build directory made with another compiler cannot switch to clang.
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$build/CMakeCache.txt"; then

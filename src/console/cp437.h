@@ -6,6 +6,9 @@
 
 namespace console {
 
+// A code point as UTF-8, appended to `out`.
+void AppendUtf8(char32_t codePoint, std::string& out);
+
 // The glyph of `byte` as UTF-8, appended to `out`.
 void AppendGlyphUtf8(unsigned char byte, std::string& out);
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "console/cp437.h"
+
 namespace viewer {
 namespace {
 
@@ -22,24 +24,6 @@ constexpr LookAlikePair kLookAlikes[] = {
     {'~', '\xF7'},  // ≈
     {'`', '\''},
 };
-
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 bool Run(iconv_t cd, const std::string& in, std::string& out) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -77,7 +61,7 @@ Cp437Encoder::~Cp437Encoder() {
 Cp437Encoder::Form Cp437Encoder::Convert(char32_t c) {
   if (IsDash(c)) return {"-", Change::kTransliterated};
   std::string utf8;
-  AppendUtf8(c, utf8);
+  console::AppendUtf8(c, utf8);
   std::string bytes;
   // A control code is no glyph: iconv's 0x01 to 0x1F are not the PC's faces.
   if (Run(exact_, utf8, bytes) && !bytes.empty() && static_cast<unsigned char>(bytes[0]) >= 0x20)

@@ -53,6 +53,7 @@ TEST(DoorPrint, ColorModeZeroKeepsPositionAndReset) {
 }
 
 struct ColoredCase {
+  const char* name;
   const char* text;
   int fore;
   bool blink;
@@ -74,20 +75,21 @@ const std::string R = E + "[0m";
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColorCodes,
     ::testing::Values(
-        ColoredCase{"*@a@", 7, false, W + R + E + "[0;36;40ma" + R + W, "a"},
-        ColoredCase{"%@a@", 7, false, W + R + E + "[1;36;40m" + E + "[5;36;40ma" + R + W, "a"},
-        ColoredCase{"%*@a@", 7, false, W + R + E + "[5;36;40ma" + R + W, "a"},
-        ColoredCase{"*%@a@", 7, false, W + R + E + "[5;36;40ma" + R + W, "a"},
-        ColoredCase{"x@y", 7, false, W + "x@y", "x@y"},
-        ColoredCase{"a*b%c", 7, false, W + "a*b%c", "a*b%c"},
+        ColoredCase{"DarkSpan", "*@a@", 7, false, W + R + E + "[0;36;40ma" + R + W, "a"},
+        ColoredCase{"BlinkingSpan", "%@a@", 7, false, W + R + E + "[1;36;40m" + E + "[5;36;40ma" + R + W, "a"},
+        ColoredCase{"BlinkingDarkSpan", "%*@a@", 7, false, W + R + E + "[5;36;40ma" + R + W, "a"},
+        ColoredCase{"DarkBlinkingSpan", "*%@a@", 7, false, W + R + E + "[5;36;40ma" + R + W, "a"},
+        ColoredCase{"LoneDelimiter", "x@y", 7, false, W + "x@y", "x@y"},
+        ColoredCase{"PrefixesWithoutSpan", "a*b%c", 7, false, W + "a*b%c", "a*b%c"},
         // An inner span resumes the call's colour, not the outer span's.
-        ColoredCase{"@a{b{c@", 7, false,
+        ColoredCase{"NestedSpanResumesTheCallsColour", "@a{b{c@", 7, false,
                     W + R + E + "[1;36;40ma" + R + E + "[1;33;40mb" + R + W + "c" + R + W, "abc"},
-        ColoredCase{"@a@b@", 7, false, W + R + E + "[1;36;40ma" + R + W + "b@", "ab@"},
-        ColoredCase{"ok", 7, true, E + "[5;37;40mok", "ok"},
-        ColoredCase{"ok", 14, true, E + "[1;33;40m" + E + "[5;33;40mok", "ok"},
-        ColoredCase{"`green`", 15, false, E + "[1;37;40m" + R + E + "[1;32;40mgreen" + R + E + "[1;37;40m",
-                    "green"}));
+        ColoredCase{"ThirdDelimiterIsText", "@a@b@", 7, false, W + R + E + "[1;36;40ma" + R + W + "b@", "ab@"},
+        ColoredCase{"BlinkingCall", "ok", 7, true, E + "[5;37;40mok", "ok"},
+        ColoredCase{"BlinkingBrightCall", "ok", 14, true, E + "[1;33;40m" + E + "[5;33;40mok", "ok"},
+        ColoredCase{"GraveAccentSpan", "`green`", 15, false, E + "[1;37;40m" + R + E + "[1;32;40mgreen" + R + E + "[1;37;40m",
+                    "green"}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(DoorPrint, CentresByVisibleLength) {
   struct {

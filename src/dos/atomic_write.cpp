@@ -46,21 +46,34 @@ bool IsAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The process of a temporary of `name`, or -1 when `entry` is none.
-long TemporaryPid(std::string_view entry, std::string_view name) {
-  std::string prefix = std::string(name) + ".tmp";
-  if (entry.substr(0, prefix.size()) != prefix) return -1;
-  entry.remove_prefix(prefix.size());
-  long pid = 0;
+// The number at the start of `s`, taken off it; -1 when there is none or
+// it is longer than any process number.
+long TakeNumber(std::string_view& s) {
+  long n = 0;
   size_t digits = 0;
-  while (digits < entry.size() && entry[digits] >= '0' && entry[digits] <= '9') {
-    if (digits == 9) return -1;  // no process number runs that long
-    pid = pid * 10 + (entry[digits] - '0');
+  while (digits < s.size() && s[digits] >= '0' && s[digits] <= '9') {
+    if (digits == 9) return -1;
+    n = n * 10 + (s[digits] - '0');
     ++digits;
   }
-  if (digits == 0 || pid == 0) return -1;
-  entry.remove_prefix(digits);
-  if (entry.empty()) return pid;
+  s.remove_prefix(digits);
+  return digits == 0 || n == 0 ? -1 : n;
+}
+
+// The process of a temporary of `name`, or -1 when `entry` is none: name
+// "." pid ["." random] ".tmp", or the name ".tmp" pid of earlier versions.
+long TemporaryPid(std::string_view entry, std::string_view name) {
+  if (entry.substr(0, name.size()) != name) return -1;
+  entry.remove_prefix(name.size());
+  if (entry.substr(0, 4) == ".tmp") {
+    entry.remove_prefix(4);
+    long pid = TakeNumber(entry);
+    return entry.empty() ? pid : -1;
+  }
+  if (entry.size() < 6 || entry[0] != '.' || entry.substr(entry.size() - 4) != ".tmp") return -1;
+  entry = entry.substr(1, entry.size() - 5);
+  long pid = TakeNumber(entry);
+  if (pid < 0 || entry.empty()) return pid;
   if (entry.size() < 2 || entry[0] != '.') return -1;
   for (char c : entry.substr(1)) {
     if (!IsAlnum(c)) return -1;
@@ -101,7 +114,7 @@ struct NamedGuard {
 Fd CreateNamed(int dirFd, std::string_view name, mode_t mode,
                const std::function<std::string()>& random, std::string& made) {
   for (int i = 0; i < kNameTries; ++i) {
-    std::string candidate = TemporaryName(name, static_cast<long>(::getpid()), random());
+    std::string candidate = TemporaryFileName(name, static_cast<long>(::getpid()), random());
     int fd = ::openat(dirFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       mode);
     if (fd >= 0) {
@@ -120,7 +133,7 @@ std::string LinkAnonymous(int dirFd, const Fd& file, std::string_view name,
                           const std::function<std::string()>& random) {
   std::string self = "/proc/self/fd/" + std::to_string(file.get());
   for (int i = 0; i < kNameTries; ++i) {
-    std::string candidate = TemporaryName(name, static_cast<long>(::getpid()), random());
+    std::string candidate = TemporaryFileName(name, static_cast<long>(::getpid()), random());
     if (::linkat(AT_FDCWD, self.c_str(), dirFd, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       return candidate;
     }
@@ -146,8 +159,8 @@ bool Dress(const Fd& file, const FileLook* keep) {
 
 }  // namespace
 
-std::string TemporaryName(std::string_view name, long pid, std::string_view randomPart) {
-  return std::string(name) + ".tmp" + std::to_string(pid) + "." + std::string(randomPart);
+std::string TemporaryFileName(std::string_view name, long pid, std::string_view randomPart) {
+  return std::string(name) + "." + std::to_string(pid) + "." + std::string(randomPart) + ".tmp";
 }
 
 void RemoveDeadTemporaries(const std::string& path) {

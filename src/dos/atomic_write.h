@@ -40,8 +40,8 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes, const Fil
 void RemoveDeadTemporaries(const std::string& path);
 
 // The name of a temporary of `name` (without directory) made by process
-// `pid`: name ".tmp" pid "." randomPart. Leftovers of earlier versions,
+// `pid`: name "." pid "." randomPart ".tmp". Leftovers of earlier versions,
 // name ".tmp" pid, are recognised as well.
-std::string TemporaryName(std::string_view name, long pid, std::string_view randomPart);
+std::string TemporaryFileName(std::string_view name, long pid, std::string_view randomPart);
 
 }  // namespace dos

@@ -55,7 +55,7 @@ TEST(AtomicWrite, APlantedLinkUnderATemporaryNameLeavesItsTargetAlone) {
     std::string path = dir.Write("node/DOOR.SYS", "old");
     // Links under the first two names the writer will try.
     for (const char* part : {"aaaa", "bbbb"}) {
-      std::string planted = dir.File("node/" + dos::TemporaryName("DOOR.SYS", getpid(), part));
+      std::string planted = dir.File("node/" + dos::TemporaryFileName("DOOR.SYS", getpid(), part));
       ASSERT_EQ(symlink("../victim", planted.c_str()), 0);
     }
     ASSERT_TRUE(dos::ReplaceWholeFile(path, "new", nullptr, Pinned(anonymous, {"aaaa", "bbbb", "cccc"})));
@@ -70,7 +70,7 @@ TEST(AtomicWrite, APlantedLinkUnderATemporaryNameLeavesItsTargetAlone) {
 TEST(AtomicWrite, EveryNameTakenIsAnErrorAndChangesNothing) {
   vt::TempDir dir;
   std::string path = dir.Write("DOOR.SYS", "old");
-  dir.Write(dos::TemporaryName("DOOR.SYS", getpid(), "same"), "someone's");
+  dir.Write(dos::TemporaryFileName("DOOR.SYS", getpid(), "same"), "someone's");
   try {
     dos::ReplaceWholeFile(path, "new", nullptr, Pinned(false, {"same"}));
     ADD_FAILURE() << "replaced";
@@ -86,20 +86,25 @@ TEST(AtomicWrite, LeftoversOfProcessesThatEndedGoWithTheNextWriter) {
   std::string path = dir.Write("DOOR.SYS", "old");
   long dead = DeadPid();
   std::string self = std::to_string(getpid());
-  // Gone: a dead process's temporaries, of this version and of the one that
-  // named them DOOR.SYS.tmp<pid>. Kept: a running process's, and whatever
-  // only looks like one.
-  dir.Write(dos::TemporaryName("DOOR.SYS", dead, "0123abcd"), "x");
-  dir.Write("DOOR.SYS.tmp" + std::to_string(dead), "x");
-  ASSERT_EQ(symlink("DOOR.SYS", dir.File("DOOR.SYS.tmp" + std::to_string(dead) + ".L").c_str()), 0);
+  // Gone: a dead process's temporaries, of this version and in the forms
+  // DOOR.SYS.tmp<pid> and DOOR.SYS.<pid>.tmp of earlier writers. Kept: a
+  // running process's, and whatever only looks like one.
+  std::string d = std::to_string(dead);
+  dir.Write(dos::TemporaryFileName("DOOR.SYS", dead, "0123abcd"), "x");
+  dir.Write("DOOR.SYS." + d + ".tmp", "x");
+  dir.Write("DOOR.SYS.tmp" + d, "x");
+  ASSERT_EQ(symlink("DOOR.SYS", dir.File("DOOR.SYS." + d + ".L.tmp").c_str()), 0);
   std::set<std::string> kept = {"DOOR.SYS",
+                                dos::TemporaryFileName("DOOR.SYS", getpid(), "0123abcd"),
                                 "DOOR.SYS.tmp" + self,
-                                "DOOR.SYS.tmp1.feed",
+                                "DOOR.SYS.1.feed.tmp",
                                 "DOOR.SYS.tmp",
                                 "DOOR.SYS.tmpx",
-                                "DOOR.SYS.tmp" + std::to_string(dead) + "x",
-                                "DOOR.SYS.tmp" + std::to_string(dead) + ".a-b",
-                                "OTHER.SYS.tmp" + std::to_string(dead)};
+                                "DOOR.SYS.tmp" + d + "x",
+                                "DOOR.SYS." + d + ".a-b.tmp",
+                                "DOOR.SYS." + d + ".abc",
+                                "DOOR.SYS." + d + "..tmp",
+                                "OTHER.SYS.tmp" + d};
   for (const auto& k : kept) dir.Write(k, "x");
   ASSERT_TRUE(dos::ReplaceWholeFile(path, "new", nullptr));
   EXPECT_EQ(Entries(dir.path()), kept);

@@ -11,6 +11,7 @@
 #include "dropfiles/conversions.h"
 
 namespace dropfiles {
+
 std::string ReadRecord(const std::string& path, int64_t offset, size_t length) {
   dos::Fd fd = dos::Fd::OpenRegular(path, O_RDONLY);
   std::string bytes(length, '\0');

@@ -85,11 +85,13 @@ TEST(Hardening, APlantedTemporaryLinkReachesNothingAndGoesWithTheNextVisit) {
 }
 
 // A termination request waiting when the door starts (held back by the
-// BBS's signal mask) ends it before the drop file is read.
+// BBS's signal mask) ends it before the drop file is read; a configuration
+// that names no file then gets no report or log line either.
 TEST(Hardening, ASignalBeforeTheDropFileIsReadTouchesNoFile) {
   visit::DropVisit v("door32.sys", kDoor32);
+  v.dir.Write("bad.cfg", "only one line\r\n");
   ino_t before = Inode(v.dropPath);
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (auto [sig, config] : {std::pair{SIGTERM, "door.cfg"}, {SIGHUP, "door.cfg"}, {SIGTERM, "bad.cfg"}}) {
     pid_t pid = fork();
     if (pid == 0) {
       int null = open("/dev/null", O_RDWR);
@@ -101,7 +103,7 @@ TEST(Hardening, ASignalBeforeTheDropFileIsReadTouchesNoFile) {
       sigaddset(&held, sig);
       sigprocmask(SIG_BLOCK, &held, nullptr);
       raise(sig);
-      execl(ORACLUM_BIN, ORACLUM_BIN, "door.cfg", static_cast<char*>(nullptr));
+      execl(ORACLUM_BIN, ORACLUM_BIN, config, static_cast<char*>(nullptr));
       _exit(98);
     }
     int status = -1;

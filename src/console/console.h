@@ -21,11 +21,12 @@ class Console {
  public:
   virtual ~Console() = default;
 
-  // CP437 text as a DOS console driver writes it at the cursor: CR, LF, BS,
-  // TAB and BEL act, ESC [ sequences of the DOS subset act (cursor position
+  // CP437 text as a DOS console driver writes it at the cursor: CR, LF, BS
+  // and TAB act, ESC [ sequences of the DOS subset act (cursor position
   // and moves, save/restore, erase display/line, colours with blink, scroll
-  // region); every other byte, a lone or unknown ESC included, is shown as its
-  // CP437 glyph. Text wraps at column 80 and scrolls inside the viewport.
+  // region); every other byte, BEL and a lone or unknown ESC included, is
+  // shown as its CP437 glyph (the bell rings only through Beep). Text wraps
+  // at column 80 and scrolls inside the viewport.
   virtual void Write(std::string_view cp437) = 0;
 
   // Every byte as its glyph at (row, col), no control acting, no wrap and no

@@ -115,10 +115,8 @@ void ScreenModel::Ground(unsigned char byte) {
     case '\t':
       col_ = std::min(kCols, (col_ - 1) / 8 * 8 + 9);
       break;
-    case '\a':
-      Emit("\a");
-      break;
-    default:
+    default:  // BEL too: only Beep() rings, never a text
+
       Glyph(byte);
   }
 }

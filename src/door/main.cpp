@@ -30,10 +30,16 @@ void ReportUnexpected(const std::string& what) {
   }
 }
 
+void InstallHandlersFirst(int, char**, char**) { dos::InstallTerminationHandlers(); }
+
+// Before anything else of the door, the C++ runtime's own start-up included:
+// a hang-up in the first moments ends the door as cleanly as a later one.
+[[gnu::used, gnu::section(".preinit_array")]] void (*const kFirst)(int, char**, char**) =
+    InstallHandlersFirst;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  dos::InstallTerminationHandlers();
   std::vector<std::string> args(argv + 1, argv + argc);
   // A bare run in a sysop's shell shows nothing anywhere (no console is
   // named), so it gets the usage; with a console named, the door's own

@@ -1,6 +1,7 @@
 #include "dos/fd.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +23,24 @@ Fd Fd::Open(const std::string& path, int flags, mode_t mode) {
   int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   if (fd < 0) ThrowFileError();
   return Fd(fd);
+}
+
+Fd Fd::OpenRegular(const std::string& path, int flags) {
+  // O_NONBLOCK: opening a FIFO would otherwise wait for its other end; on a
+  // regular file it means nothing, and it is taken off again anyway.
+  int raw = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  // ENXIO: a FIFO that nobody reads, opened for writing.
+  if (raw < 0 && errno == ENXIO) throw RunError(kPathFileAccessError);
+  if (raw < 0) ThrowFileError();
+  Fd fd(raw);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) ThrowFileError();
+  if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
+  if ((flags & O_NONBLOCK) == 0) {
+    int fl = ::fcntl(fd.get(), F_GETFL);
+    if (fl >= 0) ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
+  }
+  return fd;
 }
 
 int Fd::Release() { return std::exchange(fd_, -1); }
@@ -65,6 +84,22 @@ std::string Fd::ReadAll(size_t most) const {
     data.append(buf, static_cast<size_t>(n));
   }
   return data;
+}
+
+void Fd::Truncate(off_t length) const {
+  int r;
+  do {
+    r = ::ftruncate(fd_, length);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) ThrowFileError();
+}
+
+void Fd::Sync() const {
+  int r;
+  do {
+    r = ::fsync(fd_);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) ThrowFileError();
 }
 
 }  // namespace dos

@@ -21,6 +21,10 @@ class Fd {
 
   // Opens path (O_CLOEXEC added); throws RunError for the errno on failure.
   static Fd Open(const std::string& path, int flags, mode_t mode = 0644);
+  // Opens a regular file (created when flags say so, 0644); anything else (a
+  // FIFO, a device, a socket, a directory) is error 75 at once, without
+  // waiting for a peer.
+  static Fd OpenRegular(const std::string& path, int flags);
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
@@ -35,6 +39,10 @@ class Fd {
   void WriteAll(std::string_view bytes, off_t offset = -1) const;
   // The whole file from the current position, at most `most` bytes.
   std::string ReadAll(size_t most) const;
+  // Cuts or extends the file to `length` bytes; throws RunError.
+  void Truncate(off_t length) const;
+  // Puts what was written on the disk before returning; throws RunError.
+  void Sync() const;
 
  private:
   int fd_ = -1;

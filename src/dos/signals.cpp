@@ -46,6 +46,9 @@ void InstallTerminationHandlers() {
   // No SA_RESTART: a blocking read or sleep returns with EINTR, so waits end.
   action.sa_flags = 0;
   for (int sig : kTerminationSignals) sigaction(sig, &action, nullptr);
+  // A mask the parent left on must not keep a hang-up from ending us; one it
+  // held back arrives now, with the handler in place.
+  sigprocmask(SIG_UNBLOCK, &action.sa_mask, nullptr);
 
   // A caller who hung up makes writes fail with EPIPE instead of ending us.
   struct sigaction ignore {};

@@ -5,6 +5,8 @@
 
 namespace dos {
 
+// Installs the handlers and unblocks those signals; async-signal-safe, so
+// that a program may call it before its own start-up has run.
 void InstallTerminationHandlers();
 // The signal number that arrived, or 0.
 int PendingSignal();

@@ -11,26 +11,16 @@
 #include "dropfiles/conversions.h"
 
 namespace dropfiles {
-namespace {
-
-dos::Fd OpenFile(const std::string& path, int flags) {
-  dos::Fd fd = dos::Fd::Open(path, flags);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) throw dos::RunError(dos::kPathFileAccessError);
-  return fd;
-}
-
-}  // namespace
 
 std::string ReadRecord(const std::string& path, int64_t offset, size_t length) {
-  dos::Fd fd = OpenFile(path, O_RDONLY);
+  dos::Fd fd = dos::Fd::OpenRegular(path, O_RDONLY);
   std::string bytes(length, '\0');
   bytes.resize(fd.ReadAt(bytes.data(), length, static_cast<off_t>(offset)));
   return bytes;
 }
 
 int64_t FileLength(const std::string& path) {
-  dos::Fd fd = OpenFile(path, O_RDONLY);
+  dos::Fd fd = dos::Fd::OpenRegular(path, O_RDONLY);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) dos::ThrowFileError();
   return st.st_size;
@@ -38,7 +28,11 @@ int64_t FileLength(const std::string& path) {
 
 void WriteRecordInPlace(const std::string& path, int64_t offset, const std::string& bytes) {
   if (bytes.empty()) return;
-  OpenFile(path, O_WRONLY).WriteAll(bytes, static_cast<off_t>(offset));
+  dos::Fd fd = dos::Fd::OpenRegular(path, O_WRONLY);
+  fd.WriteAll(bytes, static_cast<off_t>(offset));
+  // Nothing renames a record into place: it is on the disk before the BBS
+  // gets the line back, or not written at all as far as anyone knows.
+  fd.Sync();
 }
 
 RecordFields::RecordFields(const std::string& asRead, size_t layoutLength)

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dos/atomic_write.h"
 #include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
@@ -17,11 +18,9 @@ namespace dropfiles {
 namespace {
 
 std::string Slurp(const std::string& path) {
-  dos::Fd fd = dos::Fd::Open(path, O_RDONLY);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) throw dos::RunError(dos::kPathFileAccessError);
-  // Drop and configuration files are small; a device that never ends is
-  // read no further than this.
+  dos::Fd fd = dos::Fd::OpenRegular(path, O_RDONLY);
+  // Drop and configuration files are small; one that grows while it is read
+  // is read no further than this.
   constexpr size_t kMostRead = 4 << 20;
   return fd.ReadAll(kMostRead);
 }
@@ -55,6 +54,19 @@ const std::string& Slot(const std::vector<std::string>& lines, size_t i) {
   return (i >= 1 && i <= lines.size()) ? lines[i - 1] : kEmpty;
 }
 
+namespace {
+
+// Write, cut to the new length, sync: the file keeps its owner, mode and
+// every name it has.
+void RewriteInPlace(const std::string& path, const std::string& bytes) {
+  dos::Fd fd = dos::Fd::OpenRegular(path, O_WRONLY | O_NOFOLLOW);
+  fd.WriteAll(bytes, 0);
+  fd.Truncate(static_cast<off_t>(bytes.size()));
+  fd.Sync();
+}
+
+}  // namespace
+
 void ReplaceFile(const std::string& givenPath, const std::string& bytes) {
   // A drop file reached through a link is replaced where it really is, so
   // the BBS reads what the door wrote.
@@ -62,29 +74,19 @@ void ReplaceFile(const std::string& givenPath, const std::string& bytes) {
   std::string path = resolved ? resolved : givenPath;
   std::free(resolved);
   struct stat st {};
-  bool existed = ::stat(path.c_str(), &st) == 0;
-  std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  dos::Fd fd = dos::Fd::Open(tmp, O_WRONLY | O_CREAT | O_TRUNC,
-                             existed ? static_cast<mode_t>(st.st_mode & 07777) : 0644);
-  try {
-    fd.WriteAll(bytes);
-    if (existed) {
-      if (::fchmod(fd.get(), st.st_mode & 07777) != 0) { /* keep the default mode */ }
-      if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) { /* only root may give files away */ }
-    }
-    if (::fsync(fd.get()) != 0 && errno != EINVAL) dos::ThrowFileError();
-  } catch (...) {
-    fd.Close();
-    ::unlink(tmp.c_str());
-    throw;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) dos::ThrowFileError();
+    // Gone meanwhile: made afresh.
+    if (!dos::ReplaceWholeFile(path, bytes, nullptr)) throw dos::RunError(dos::kPermissionDenied);
+    return;
   }
-  fd.Close();
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    errno = err;
-    dos::ThrowFileError();
-  }
+  if (!S_ISREG(st.st_mode)) throw dos::RunError(dos::kPathFileAccessError);
+  // A new file stands in for the BBS's only when it is what the BBS made:
+  // the same owner, group and mode, and no other name left on the old one.
+  dos::FileLook keep{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
+  if (st.st_nlink == 1 && dos::ReplaceWholeFile(path, bytes, &keep)) return;
+  dos::RemoveDeadTemporaries(path);
+  RewriteInPlace(path, bytes);
 }
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
@@ -103,10 +105,12 @@ std::string CurrentHourMinute(dos::Clock& clock) { return dos::HourMinute(clock.
 
 void ReadDropFile(const std::string& path, int location) {
   // The file probe, without its 79-character limit: BBS paths on Linux run long.
-  dos::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not waiting for a FIFO's other end; a directory is absent as for the DOS
+  // probe, anything else that is not a regular file error 75.
+  dos::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
-  bool readable = fd.valid() && ::fstat(fd.get(), &st) == 0 && !S_ISDIR(st.st_mode);
-  if (!readable) throw DropFileMissing(location);
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) throw DropFileMissing(location);
+  if (!S_ISREG(st.st_mode)) throw dos::RunError(dos::kPathFileAccessError, location);
 }
 
 }  // namespace dropfiles

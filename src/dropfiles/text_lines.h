@@ -19,13 +19,16 @@ TextLines ReadTextLines(const std::string& path, size_t maxLines, bool trim = tr
 // Slot i (from 1); "" beyond the lines read.
 const std::string& Slot(const std::vector<std::string>& lines, size_t i);
 
-// Writes the lines, each ended by lineEnd, to a temporary file beside `path`
-// and renames it over, keeping the original's permissions: the BBS never
-// finds a half-written drop file.
+// Writes the lines, each ended by lineEnd, as the whole new content of the
+// file (ReplaceFile).
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines,
                     const std::string& lineEnd);
 
-// Replaces the whole file the same way.
+// Replaces the whole file: through a temporary beside it, synced and renamed
+// over, so that the BBS never finds a half-written drop file; in place
+// (written, cut to length, synced) when a new file could not keep the
+// original's owner, group and mode, when it has other names (hard links),
+// or when its directory takes no new file.
 void ReplaceFile(const std::string& path, const std::string& bytes);
 
 // LogonTime HH:MM as a minute of the day.

@@ -1,6 +1,7 @@
 #include "framework/remote_start.h"
 
 #include "dos/run_error.h"
+#include "dos/signals.h"
 #include "dropfiles/conversions.h"
 #include "dropfiles/text_lines.h"
 #include "framework/banner_screen.h"
@@ -60,6 +61,13 @@ void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
 
   session.DropFile = ChooseDropFile(upper);
   if (!session.DropFile) ConfigurationError(door);
+  // Asked to end before the drop file was read: the door ends as if it had
+  // not started, reading nothing more and writing nothing back.
+  if (dos::PendingSignal() != 0) {
+    session.DropFile = nullptr;
+    con.Flush();
+    throw ProgramEnd{0};
+  }
   dropfiles::DropContext dc = MakeDropContext(session, door.clock);
   try {
     Trapped(TrapModule::kGetSys, [&] {

@@ -11,7 +11,7 @@
 namespace framework {
 
 void AppendLine(const std::string& path, const std::string& line) {
-  dos::Fd fd = dos::Fd::Open(path, O_WRONLY | O_APPEND | O_CREAT);
+  dos::Fd fd = dos::Fd::OpenRegular(path, O_WRONLY | O_APPEND | O_CREAT);
   // One write, so that lines of two nodes logging at once do not interleave.
   std::string bytes = line + "\r\n";
   ssize_t n;

@@ -16,6 +16,7 @@ namespace serial {
 namespace {
 
 constexpr size_t kChunk = 512;  // not above PIPE_BUF: a polled pipe write never blocks
+constexpr size_t kReadChunk = 4096;
 
 bool IsSocket(int fd) {
   struct stat st {};
@@ -103,7 +104,7 @@ bool FdStream::ReadWaiting(std::string& out) {
     lost_ = true;
     return false;
   }
-  char buf[kChunk];
+  char buf[kReadChunk];
   ssize_t n = inSocket_ ? recv(inFd_, buf, sizeof buf, MSG_DONTWAIT) : read(inFd_, buf, sizeof buf);
   if (n > 0) {
     out.append(buf, static_cast<size_t>(n));

@@ -3,6 +3,12 @@
 #include <unistd.h>
 
 namespace serial {
+namespace {
+
+// 4 MiB at the stream's read size.
+constexpr int kMostReadsPerRefill = 1024;
+
+}  // namespace
 
 SocketLine::SocketLine(int fd, bool telnet, bool ownsFd, std::chrono::milliseconds stallLimit)
     : fd_(fd), telnet_(telnet), ownsFd_(ownsFd), stream_(fd, fd, stallLimit) {}
@@ -22,10 +28,20 @@ void SocketLine::Refill() {
     stream_.ReadWaiting(data_);
     return;
   }
+  // What is waiting is decoded until a data byte turns up, so negotiations
+  // never stand between the caller and a key; one read at a time keeps the
+  // memory bounded, and a cap on the reads per call keeps a peer that never
+  // stops negotiating from holding the door.
   std::string raw, reply;
-  stream_.ReadWaiting(raw);
-  decoder_.Feed(raw, data_, reply);
-  if (!reply.empty()) stream_.WriteAll(reply);
+  for (int reads = 0; reads < kMostReadsPerRefill && data_.empty(); ++reads) {
+    raw.clear();
+    if (!stream_.ReadWaiting(raw) || raw.empty()) break;
+    decoder_.Feed(raw, data_, reply);
+    if (!reply.empty()) {
+      stream_.WriteAll(reply);
+      reply.clear();
+    }
+  }
 }
 
 int SocketLine::ReadChar() {

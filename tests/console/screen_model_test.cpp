@@ -126,7 +126,7 @@ TEST(ScreenModelTest, NoTextCanSteerTheTerminal) {
     const char* shown;  // row 1 as the terminal shows it
   };
   const std::vector<Case> cases = {
-      {"\x1b]0;title\x07", "←]0;title"},  // the BEL still beeps
+      {"\x1b]0;title\x07", "←]0;title•"},
       {"\x1b" "c", "←c"},
       {"\x1b[?1049h", "←[?1049h"},
       {"\x1b[?25l", "←[?25l"},
@@ -152,12 +152,13 @@ TEST(ScreenModelTest, NoTextCanSteerTheTerminal) {
 TEST(ScreenModelTest, EveryControlByteThatDoesNotActIsItsGlyph) {
   std::string text;
   for (int b = 0; b < 0x20; ++b) {
-    if (b != '\a' && b != '\b' && b != '\t' && b != '\n' && b != '\r' && b != 0x1B) text += static_cast<char>(b);
+    if (b != '\b' && b != '\t' && b != '\n' && b != '\r' && b != 0x1B) text += static_cast<char>(b);
   }
   text += '\x7f';
   Rendered r;
   r.Write(text);
-  EXPECT_EQ(r.screen.Text(1, 1, 27), " ☺☻♥♦♣♠♂♀♫☼►◄↕‼¶§▬↨↑↓→∟↔▲▼⌂");
+  EXPECT_EQ(r.screen.Text(1, 1, 28), " ☺☻♥♦♣♠•♂♀♫☼►◄↕‼¶§▬↨↑↓→∟↔▲▼⌂");
+  EXPECT_EQ(r.screen.Bells(), 0);
   r.ExpectCursorAgrees();
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dos/run_error.h"
@@ -38,6 +39,31 @@ TEST(Fd, FailuresAreRunErrors) {
   }
   dos::Fd readOnly = dos::Fd::Open(dir.Write("r", "x"), O_RDONLY);
   EXPECT_THROW(readOnly.WriteAll("y"), dos::RunError);
+}
+
+TEST(Fd, OnlyARegularFileOpensAsOneAndNothingWaitsForAPeer) {
+  vt::TempDir dir;
+  std::string fifo = dir.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  struct {
+    std::string path;
+    int flags;
+  } cases[] = {{fifo, O_RDONLY}, {fifo, O_WRONLY | O_APPEND | O_CREAT}, {dir.path(), O_RDONLY},
+               {"/dev/null", O_RDONLY}, {"/dev/null", O_WRONLY}};
+  for (const auto& c : cases) {
+    try {
+      dos::Fd::OpenRegular(c.path, c.flags);
+      ADD_FAILURE() << "opened " << c.path;
+    } catch (const dos::RunError& e) {
+      EXPECT_EQ(e.ErrNum, dos::kPathFileAccessError) << c.path;
+    }
+  }
+  dos::Fd fd = dos::Fd::OpenRegular(dir.File("new"), O_WRONLY | O_CREAT);
+  EXPECT_EQ(fcntl(fd.get(), F_GETFL) & O_NONBLOCK, 0) << "blocking again, as asked";
+  fd.WriteAll("abcdef");
+  fd.Truncate(2);
+  fd.Sync();
+  EXPECT_EQ(vt::ReadFile(dir.File("new")), "ab");
 }
 
 }  // namespace

@@ -39,6 +39,23 @@ TEST(Signals, FirstSignalOnlySetsTheFlag) {
   EXPECT_EQ(dos::PendingSignal(), 0);
 }
 
+TEST(Signals, ASignalTheParentHeldBackArrivesWithTheHandlerInPlace) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGHUP);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+    raise(SIGHUP);  // pending, as across the exec that started the door
+    dos::ClearPendingSignal();
+    dos::InstallTerminationHandlers();
+    _exit(dos::PendingSignal() == SIGHUP ? 0 : 1);
+  }
+  int status = WaitForChild(pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST(Signals, BlockingCallsAreNotRestarted) {
   // A read of the keyboard or the line must return EINTR so the door can end.
   dos::InstallTerminationHandlers();

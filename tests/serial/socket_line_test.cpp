@@ -31,6 +31,24 @@ TEST(SocketLine, RawTelnetPeer) {
   EXPECT_FALSE(line.Send("x"));
 }
 
+TEST(SocketLine, AKeyBehindLongNegotiationsIsTheNextRead) {
+  std::string sub = "\xFF\xFA\x18" + std::string(90, 'x') + "\xFF\xF0";  // IAC SB ... IAC SE
+  std::string many;
+  while (many.size() < 100 * 1024) many += sub;
+  const std::string cases[] = {many, "\xFF\xFA\x1F" + std::string(100 * 1024, '\0') + "\xFF\xF0"};
+  for (const auto& negotiations : cases) {
+    Fds s;
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &s.a), 0);
+    int big = 1 << 20;
+    setsockopt(s.b, SOL_SOCKET, SO_SNDBUF, &big, sizeof big);
+    setsockopt(s.a, SOL_SOCKET, SO_RCVBUF, &big, sizeof big);
+    SocketLine line(s.a, true);
+    linetest::WriteBytes(s.b, negotiations + "k");
+    // All of it waits already: one poll finds the key.
+    EXPECT_EQ(line.ReadChar(), 'k') << negotiations.size();
+  }
+}
+
 TEST(SocketLine, CloseLeavesAnInheritedSocketOpen) {
   Fds s;
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &s.a), 0);

@@ -1,0 +1,53 @@
+#include "door/quote_files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "dos/fd.h"
+#include "dos/run_error.h"
+#include "quotedb/quote_index.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+int ErrorOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const dos::RunError& e) {
+    return e.ErrNum;
+  }
+  return 0;
+}
+
+// A QUOTE.DAT past 2 GiB (sparse) with a quote just below the limit: the
+// entries a signed 32-bit offset can hold are read; one it cannot (a
+// negative entry, as an index of such a file may carry) is "Bad record
+// number", never a seek before the start.
+TEST(QuoteFiles, EntriesBeyondWhatAnOffsetHoldsAreBadRecordNumbers) {
+  vt::TempDir dir;
+  std::string data = dir.File("QUOTE.DAT");
+  constexpr int32_t kNearLimit = INT32_MAX - 20;
+  {
+    dos::Fd f = dos::Fd::Open(data, O_WRONLY | O_CREAT);
+    f.WriteAll("first\r\n", 0);
+    f.WriteAll("near the limit\r\n", kNearLimit);
+    f.Truncate(off_t{1} << 32);
+  }
+  std::string ptr;
+  for (int32_t entry : {0, kNearLimit, INT32_MIN + 7, -1}) {
+    unsigned char b[4];
+    quotedb::EncodeEntry(entry, b);
+    ptr.append(reinterpret_cast<char*>(b), 4);
+  }
+  std::string index = dir.Write("QUOTE.PTR", ptr);
+  EXPECT_EQ(door::ReadQuoteLine(data, door::ReadPointerEntry(index, 1)), "near the limit");
+  for (int32_t i : {2, 3}) {
+    int32_t offset = door::ReadPointerEntry(index, i);
+    EXPECT_EQ(ErrorOf([&] { door::ReadQuoteLine(data, offset); }), dos::kBadRecordNumber) << i;
+  }
+  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(index, -1); }), dos::kBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(index, 4); }), dos::kInputPastEnd);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The write-back keeps the drop file what the BBS made it: owner, group,
+// mode and every name it has; a door running as another user than the BBS
+// is simulated by a child that takes a second user id (root only).
+#include <dirent.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "dos/run_error.h"
+#include "dropfiles/text_lines.h"
+#include "support/temp_dir.h"
+
+namespace dropfiles {
+namespace {
+
+constexpr uid_t kDoorUid = 4243;
+constexpr gid_t kBbsGid = 4242;
+
+// Runs `body` in a child as the door's user (in the BBS's group); the
+// error number it ended with, 0 when none, -1 when the child failed.
+int AsDoorUser(const std::function<void()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kBbsGid) != 0 || setuid(kDoorUid) != 0) _exit(255);
+    try {
+      body();
+    } catch (const dos::RunError& e) {
+      _exit(e.ErrNum);
+    } catch (...) {
+      _exit(254);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) < 254 ? WEXITSTATUS(status) : -1;
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+size_t EntryCount(const std::string& dir) {
+  size_t n = 0;
+  DIR* d = opendir(dir.c_str());
+  while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+  closedir(d);
+  return n;
+}
+
+TEST(DropFileReplace, HardLinksShareTheNewContent) {
+  vt::TempDir dir;
+  std::string path = dir.Write("node1/DOOR.SYS", "old and longer\r\n");
+  std::string other = dir.File("node1/DOOR.BAK");
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+  ino_t inode = StatOf(path).st_ino;
+  ReplaceFile(path, "new\r\n");
+  EXPECT_EQ(vt::ReadFile(path), "new\r\n");
+  EXPECT_EQ(vt::ReadFile(other), "new\r\n") << "the BBS's other name is not split off";
+  EXPECT_EQ(StatOf(path).st_ino, inode);
+  EXPECT_EQ(StatOf(path).st_nlink, 2u);
+  EXPECT_EQ(EntryCount(dir.File("node1")), 2u);
+}
+
+TEST(DropFileReplace, AnotherUsersFileIsRewrittenInPlaceKeepingOwnerAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for a second user id";
+  vt::TempDir dir;
+  // The BBS (root here) owns the group-writable node folder and its file.
+  std::string node = dir.File("node1");
+  std::string path = dir.Write("node1/DOOR.SYS", "written by the BBS\r\n");
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chown(node.c_str(), 0, kBbsGid), 0);
+  ASSERT_EQ(chmod(node.c_str(), 02775), 0);
+  ASSERT_EQ(chown(path.c_str(), 0, kBbsGid), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0664), 0);
+  ino_t inode = StatOf(path).st_ino;
+  EXPECT_EQ(AsDoorUser([&] { ReplaceFile(path, "by the door\r\n"); }), 0);
+  EXPECT_EQ(vt::ReadFile(path), "by the door\r\n");
+  struct stat st = StatOf(path);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, kBbsGid);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(st.st_ino, inode);
+  EXPECT_EQ(EntryCount(node), 1u) << "no temporary left";
+
+  // A file the door may not write is not taken over by a rename either.
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  EXPECT_EQ(AsDoorUser([&] { ReplaceFile(path, "again\r\n"); }), dos::kPermissionDenied);
+  EXPECT_EQ(vt::ReadFile(path), "by the door\r\n");
+  EXPECT_EQ(StatOf(path).st_uid, 0u);
+  EXPECT_EQ(EntryCount(node), 1u);
+}
+
+TEST(DropFileReplace, AWritableFileInADirectoryTheDoorCannotWriteIsWrittenBack) {
+  vt::TempDir dir;
+  std::string node = dir.File("node1");
+  std::string path = dir.Write("node1/DOOR.SYS", "old\r\n");
+  int errNum;
+  if (geteuid() == 0) {
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(chown(path.c_str(), kDoorUid, kBbsGid), 0);
+    errNum = AsDoorUser([&] { ReplaceFile(path, "new\r\n"); });
+  } else {
+    ASSERT_EQ(chmod(node.c_str(), 0555), 0);
+    try {
+      ReplaceFile(path, "new\r\n");
+      errNum = 0;
+    } catch (const dos::RunError& e) {
+      errNum = e.ErrNum;
+    }
+    chmod(node.c_str(), 0755);
+  }
+  EXPECT_EQ(errNum, 0);
+  EXPECT_EQ(vt::ReadFile(path), "new\r\n");
+}
+
+TEST(DropFileReplace, TheDoorsOwnFileIsRenamedOverWithItsMode) {
+  vt::TempDir dir;
+  std::string path = dir.Write("DOOR.SYS", "old\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+  ino_t inode = StatOf(path).st_ino;
+  ReplaceFile(path, "new\r\n");
+  EXPECT_EQ(vt::ReadFile(path), "new\r\n");
+  EXPECT_NE(StatOf(path).st_ino, inode) << "a new file renamed into place";
+  EXPECT_EQ(StatOf(path).st_mode & 07777, 0604u);
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
+}  // namespace
+}  // namespace dropfiles

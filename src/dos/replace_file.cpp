@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "dos/run_error.h"
+
 namespace dos {
 namespace {
 
@@ -30,8 +32,21 @@ bool ProcessRuns(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// The pid of "<base>.tmp<pid>", or -1.
+long PidOfOldTemporary(const std::string& name, const std::string& base) {
+  std::string prefix = base + ".tmp";
+  if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+      name.compare(0, prefix.size(), prefix) != 0)
+    return -1;
+  for (size_t i = prefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+  }
+  return std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+}
+
 // The pid of a temporary of `base`, or -1 when the name is none of ours.
 long PidOfTemporary(const std::string& name, const std::string& base) {
+  if (long old = PidOfOldTemporary(name, base); old > 0) return old;
   if (name.size() <= base.size() + 5 || name.compare(0, base.size(), base) != 0 ||
       name[base.size()] != '.' || !name.ends_with(".tmp"))
     return -1;
@@ -43,7 +58,7 @@ long PidOfTemporary(const std::string& name, const std::string& base) {
     if (middle[digits] != '.' || digits + 1 == middle.size()) return -1;
     for (size_t i = digits + 1; i < middle.size(); ++i) {
       char c = middle[i];
-      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return -1;
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return -1;
     }
   }
   return std::strtol(middle.substr(0, digits).c_str(), nullptr, 10);
@@ -87,9 +102,17 @@ void RemoveStaleTemporaries(int dirFd, const std::string& base) {
     std::string name = entry->d_name;
     long pid = PidOfTemporary(name, base);
     // Unlinking a planted link removes the link, never what it points at.
-    if (pid > 0 && !ProcessRuns(pid)) ::unlinkat(dirFd, name.c_str(), 0);
+    if (pid > 0 && pid != ::getpid() && !ProcessRuns(pid)) ::unlinkat(dirFd, name.c_str(), 0);
   }
   ::closedir(dir);
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  auto [dirName, base] = SplitPath(path);
+  int dirFd = RetryOpenAt(AT_FDCWD, dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (dirFd < 0) return;
+  RemoveStaleTemporaries(dirFd, base);
+  ::close(dirFd);
 }
 
 FileReplacement::FileReplacement(std::string base, int dirFd, int fd, std::string named,
@@ -181,6 +204,57 @@ bool FileReplacement::Commit(int& error) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// The directory refuses new entries: the caller may choose another way.
+bool RefusesNewFiles(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+void WriteEvery(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ThrowFileError();
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Mode, owner and group as asked; false when the system would not have it.
+bool Dress(int fd, const FileLook& keep) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) ThrowFileError();
+  if ((st.st_uid != keep.uid || st.st_gid != keep.gid) && ::fchown(fd, keep.uid, keep.gid) != 0) {
+    return false;
+  }
+  // After the owner: a change of owner clears the set-id bits.
+  if (::fchmod(fd, keep.mode) != 0) return false;
+  if (::fstat(fd, &st) != 0) ThrowFileError();
+  return st.st_uid == keep.uid && st.st_gid == keep.gid && (st.st_mode & 07777) == keep.mode;
+}
+
+}  // namespace
+
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes, const FileLook* keep,
+                      const ReplaceOptions& options) {
+  int error = 0;
+  std::unique_ptr<FileReplacement> file = FileReplacement::Begin(path, error, options);
+  if (!file) {
+    if (RefusesNewFiles(error)) return false;
+    errno = error;
+    ThrowFileError();
+  }
+  WriteEvery(file->Fd(), bytes);
+  if (keep && !Dress(file->Fd(), *keep)) return false;
+  if (file->Commit(error)) return true;
+  // A system without a way to name an unnamed file: a named one then.
+  if (options.anonymous && !file->HasName()) {
+    ReplaceOptions named = options;
+    named.anonymous = false;
+    return ReplaceWholeFile(path, bytes, keep, named);
+  }
+  errno = error;
+  ThrowFileError();
 }
 
 }  // namespace dos

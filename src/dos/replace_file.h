@@ -3,9 +3,12 @@
 // reader meets the old file or the new one, never part of one; durable once
 // Commit returns. The new file is anonymous (O_TMPFILE) where the file system
 // allows, else created under a fresh random name, never through a link.
+#include <sys/types.h>
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace dos {
 
@@ -31,6 +34,7 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   int Fd() const { return fd_; }
+  bool HasName() const { return !named_.empty(); }
   // Flushes the file to disk, renames it over the target (a link at the
   // target is replaced, its own target untouched) and flushes the directory.
   // False with errno in `error`; the target is then unchanged.
@@ -53,7 +57,24 @@ class FileReplacement {
 std::string TemporaryName(const std::string& base, long pid, const std::string& suffix);
 
 // Removes the temporaries of `base` in the directory whose process is gone
-// (also the "<base>.<pid>.tmp" of earlier versions).
+// (also the "<base>.<pid>.tmp" and "<base>.tmp<pid>" of earlier versions).
 void RemoveStaleTemporaries(int dirFd, const std::string& base);
+// The same for the file at `path`.
+void RemoveStaleTemporaries(const std::string& path);
+
+// What a new file must be like to stand in for the old one.
+struct FileLook {
+  mode_t mode;  // permission bits (07777)
+  uid_t uid;
+  gid_t gid;
+};
+
+// The whole new content of `path` put in place through a FileReplacement.
+// True when `path` now holds `bytes`. False, with nothing changed, when the
+// directory takes no new file or when the new file could not be given
+// `keep`'s mode, owner and group (only root may give a file away); `keep`
+// null: the mode of the file it replaces. Other failures throw RunError.
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes, const FileLook* keep,
+                      const ReplaceOptions& options = {});
 
 }  // namespace dos

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "dos/atomic_write.h"
+#include "dos/replace_file.h"
 #include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
@@ -85,7 +85,7 @@ void ReplaceFile(const std::string& givenPath, const std::string& bytes) {
   // the same owner, group and mode, and no other name left on the old one.
   dos::FileLook keep{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
   if (st.st_nlink == 1 && dos::ReplaceWholeFile(path, bytes, &keep)) return;
-  dos::RemoveDeadTemporaries(path);
+  dos::RemoveStaleTemporaries(path);
   RewriteInPlace(path, bytes);
 }
 

@@ -1,4 +1,4 @@
-#include "dos/atomic_write.h"
+#include "dos/replace_file.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -33,29 +33,29 @@ long DeadPid() {
 }
 
 // Names the writer will try, in order.
-dos::TemporaryMaker Pinned(bool anonymousFirst, std::vector<std::string> parts) {
+dos::ReplaceOptions Pinned(bool anonymous, std::vector<std::string> parts) {
   auto next = std::make_shared<size_t>(0);
-  return {anonymousFirst, [parts, next] { return parts[(*next)++ % parts.size()]; }};
+  return {.suffix = [parts, next] { return parts[(*next)++ % parts.size()]; }, .anonymous = anonymous};
 }
 
-TEST(AtomicWrite, ReplacesTheContentAndLeavesNothingBeside) {
+TEST(ReplaceWholeFile, ReplacesTheContentAndLeavesNothingBeside) {
   for (bool anonymous : {true, false}) {
     vt::TempDir dir;
     std::string path = dir.Write("DOOR.SYS", "old content, longer than the new\r\n");
-    ASSERT_TRUE(dos::ReplaceWholeFile(path, "new\r\n", nullptr, {anonymous, {}}));
+    ASSERT_TRUE(dos::ReplaceWholeFile(path, "new\r\n", nullptr, {.anonymous = anonymous}));
     EXPECT_EQ(vt::ReadFile(path), "new\r\n");
     EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"DOOR.SYS"}) << anonymous;
   }
 }
 
-TEST(AtomicWrite, APlantedLinkUnderATemporaryNameLeavesItsTargetAlone) {
+TEST(ReplaceWholeFile, APlantedLinkUnderATemporaryNameLeavesItsTargetAlone) {
   for (bool anonymous : {true, false}) {
     vt::TempDir dir;
     std::string victim = dir.Write("victim", "precious");
     std::string path = dir.Write("node/DOOR.SYS", "old");
     // Links under the first two names the writer will try.
     for (const char* part : {"aaaa", "bbbb"}) {
-      std::string planted = dir.File("node/" + dos::TemporaryFileName("DOOR.SYS", getpid(), part));
+      std::string planted = dir.File("node/" + dos::TemporaryName("DOOR.SYS", getpid(), part));
       ASSERT_EQ(symlink("../victim", planted.c_str()), 0);
     }
     ASSERT_TRUE(dos::ReplaceWholeFile(path, "new", nullptr, Pinned(anonymous, {"aaaa", "bbbb", "cccc"})));
@@ -67,10 +67,10 @@ TEST(AtomicWrite, APlantedLinkUnderATemporaryNameLeavesItsTargetAlone) {
   }
 }
 
-TEST(AtomicWrite, EveryNameTakenIsAnErrorAndChangesNothing) {
+TEST(ReplaceWholeFile, EveryNameTakenIsAnErrorAndChangesNothing) {
   vt::TempDir dir;
   std::string path = dir.Write("DOOR.SYS", "old");
-  dir.Write(dos::TemporaryFileName("DOOR.SYS", getpid(), "same"), "someone's");
+  dir.Write(dos::TemporaryName("DOOR.SYS", getpid(), "same"), "someone's");
   try {
     dos::ReplaceWholeFile(path, "new", nullptr, Pinned(false, {"same"}));
     ADD_FAILURE() << "replaced";
@@ -81,7 +81,7 @@ TEST(AtomicWrite, EveryNameTakenIsAnErrorAndChangesNothing) {
   EXPECT_EQ(Entries(dir.path()).size(), 2u);
 }
 
-TEST(AtomicWrite, LeftoversOfProcessesThatEndedGoWithTheNextWriter) {
+TEST(ReplaceWholeFile, LeftoversOfProcessesThatEndedGoWithTheNextWriter) {
   vt::TempDir dir;
   std::string path = dir.Write("DOOR.SYS", "old");
   long dead = DeadPid();
@@ -90,12 +90,12 @@ TEST(AtomicWrite, LeftoversOfProcessesThatEndedGoWithTheNextWriter) {
   // DOOR.SYS.tmp<pid> and DOOR.SYS.<pid>.tmp of earlier writers. Kept: a
   // running process's, and whatever only looks like one.
   std::string d = std::to_string(dead);
-  dir.Write(dos::TemporaryFileName("DOOR.SYS", dead, "0123abcd"), "x");
+  dir.Write(dos::TemporaryName("DOOR.SYS", dead, "0123abcd"), "x");
   dir.Write("DOOR.SYS." + d + ".tmp", "x");
   dir.Write("DOOR.SYS.tmp" + d, "x");
   ASSERT_EQ(symlink("DOOR.SYS", dir.File("DOOR.SYS." + d + ".L.tmp").c_str()), 0);
   std::set<std::string> kept = {"DOOR.SYS",
-                                dos::TemporaryFileName("DOOR.SYS", getpid(), "0123abcd"),
+                                dos::TemporaryName("DOOR.SYS", getpid(), "0123abcd"),
                                 "DOOR.SYS.tmp" + self,
                                 "DOOR.SYS.1.feed.tmp",
                                 "DOOR.SYS.tmp",
@@ -111,7 +111,7 @@ TEST(AtomicWrite, LeftoversOfProcessesThatEndedGoWithTheNextWriter) {
   EXPECT_EQ(vt::ReadFile(path), "new");
 }
 
-TEST(AtomicWrite, KeepsTheModeAskedForAndRefusesAnOwnerItCannotGive) {
+TEST(ReplaceWholeFile, KeepsTheModeAskedForAndRefusesAnOwnerItCannotGive) {
   vt::TempDir dir;
   std::string path = dir.Write("DOOR.SYS", "old");
   dos::FileLook look{0640, getuid(), getgid()};
@@ -126,7 +126,7 @@ TEST(AtomicWrite, KeepsTheModeAskedForAndRefusesAnOwnerItCannotGive) {
   EXPECT_EQ(Entries(dir.path()).size(), 1u);
 }
 
-TEST(AtomicWrite, ADirectoryThatTakesNoNewFileChangesNothing) {
+TEST(ReplaceWholeFile, ADirectoryThatTakesNoNewFileChangesNothing) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes every directory (the drop-file tests run this as another user)";
   vt::TempDir dir;
   std::string path = dir.Write("ro/DOOR.SYS", "old");

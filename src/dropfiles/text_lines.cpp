@@ -106,7 +106,7 @@ void ReadDropFile(const std::string& path, int location) {
   dos::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
   bool readable = fd.valid() && ::fstat(fd.get(), &st) == 0 && !S_ISDIR(st.st_mode);
-  if (!readable) throw DropFileMissing(location);
+  if (!readable) throw DropFileMissing(location, path);
 }
 
 }  // namespace dropfiles

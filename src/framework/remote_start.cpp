@@ -1,18 +1,11 @@
 #include "framework/remote_start.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dropfiles/board_names.h"
 #include "dropfiles/conversions.h"
-#include "dropfiles/text_lines.h"
 #include "framework/banner_screen.h"
 #include "framework/com.h"
+#include "framework/configuration.h"
 #include "framework/drop_file_table.h"
 #include "framework/error_report.h"
 #include "framework/error_trap.h"
@@ -21,35 +14,6 @@
 
 namespace framework {
 namespace {
-
-constexpr size_t kConfigLines = 6;
-constexpr size_t kConfigLinesNeeded = 4;
-
-// Each token once, at its first place; the value goes in as it is. The path
-// to open keeps the letter case the sysop wrote. The node tokens take
-// --node when the environment gives no node.
-void ReplaceTokens(std::string& upper, std::string& asWritten, const EnvLookup& env,
-                   std::optional<int> node) {
-  for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"}) {
-    std::string token = std::string("%") + name + "%";
-    size_t at = upper.find(token);
-    if (at == std::string::npos) continue;
-    std::string value = env(name);
-    bool nodeToken = token == "%PCBNODE%" || token == "%WCNODEID%";
-    if (value.empty() && nodeToken && node) value = std::to_string(*node);
-    upper.replace(at, token.size(), value);
-    asWritten.replace(at, token.size(), value);
-  }
-}
-
-// Why a file cannot be read, in the system's words.
-std::string WhyUnreadable(const std::string& path) {
-  dos::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return std::strerror(errno);
-  struct stat st {};
-  bool directory = ::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode);
-  return std::strerror(directory ? EISDIR : EIO);
-}
 
 [[noreturn]] void ConfigurationError(Door& door, const std::string& dropPath) {
   TellSysop("not a drop file the door reads: " + dropPath);
@@ -69,36 +33,6 @@ void SetSysop(dropfiles::CallerRecord& rec, const std::string& fullName) {
   size_t blank = fullName.find(' ');
   rec.SysopFirst = fullName.substr(0, blank);
   rec.SysopLast = blank == std::string::npos ? "" : dropfiles::Trimmed(fullName.substr(blank + 1));
-}
-
-// The configuration's four (or six) lines: the drop file's path with its
-// tokens filled in, the board's and the sysop's names. The upper-cased path
-// chooses the format.
-std::string ReadConfiguration(Session& session, const std::string& configPath) {
-  auto& rec = session.Record;
-  dropfiles::TextLines config;
-  try {
-    config = dropfiles::ReadTextLines(configPath, kConfigLines, false);
-  } catch (const dos::RunError&) {
-    TellSysop("cannot open configuration file " + configPath + ": " + WhyUnreadable(configPath));
-    throw;
-  }
-  if (config.Lines.size() < kConfigLinesNeeded) {
-    TellSysop("configuration file " + configPath + " has " + std::to_string(config.Lines.size()) +
-              " lines; it needs 4: the drop file, the BBS's name, the sysop's first and last name");
-    throw dos::RunError(dos::kInputPastEnd);
-  }
-  session.ConfigLines = config.Lines;
-
-  std::string asWritten = dropfiles::Trimmed(config.Lines[0]);
-  std::string upper = dropfiles::UpperCase(asWritten);
-  ReplaceTokens(upper, asWritten, session.GetEnv, session.Command.Node);
-  session.DropFilePath = asWritten;
-  session.BbsName = dropfiles::Trimmed(config.Lines[1]);
-  rec.SysopFirst = dropfiles::Trimmed(config.Lines[2]);
-  rec.SysopLast = dropfiles::Trimmed(config.Lines[3]);
-  rec.SysopName = rec.SysopFirst + " " + rec.SysopLast;
-  return upper;
 }
 
 // A drop file named alone: the names come from the command line, else from

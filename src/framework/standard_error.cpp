@@ -1,7 +1,13 @@
 #include "framework/standard_error.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/fd.h"
 
 namespace framework {
 
@@ -11,6 +17,14 @@ bool IsTheCallersLine(int err, int out) {
   if (S_ISCHR(e.st_mode) && ::isatty(err)) return S_ISCHR(o.st_mode) && e.st_rdev == o.st_rdev;
   if (S_ISSOCK(e.st_mode)) return S_ISSOCK(o.st_mode) && e.st_dev == o.st_dev && e.st_ino == o.st_ino;
   return false;
+}
+
+std::string WhyUnreadable(const std::string& path) {
+  dos::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return std::strerror(errno);
+  struct stat st {};
+  bool directory = ::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode);
+  return std::strerror(directory ? EISDIR : EIO);
 }
 
 void TellSysop(const std::string& why) {

@@ -10,6 +10,10 @@ namespace framework {
 // where the caller would read it.
 void TellSysop(const std::string& why);
 
+// Why the file cannot be read, in the system's words ("No such file or
+// directory").
+std::string WhyUnreadable(const std::string& path);
+
 // Whether descriptor err is the same terminal or socket as descriptor out.
 bool IsTheCallersLine(int err, int out);
 

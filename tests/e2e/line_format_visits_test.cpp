@@ -120,12 +120,21 @@ TEST_P(LineFormatVisit, CallerIsServedAndTheFileGoesBackAsTheFormatSays) {
 
 // The drop file named on the command line in place of a configuration: the
 // board's name from the file where it has one.
-TEST_P(LineFormatVisit, NamedAloneTheSameVisitWithoutAConfiguration) {
-  if (!GetParam().alone) GTEST_SKIP() << "needs its configuration";
-  VisitAndWriteBack(GetParam(), true);
+class AloneVisit : public testing::TestWithParam<VisitCase> {};
+
+TEST_P(AloneVisit, TheSameVisitWithoutAConfiguration) { VisitAndWriteBack(GetParam(), true); }
+
+std::vector<VisitCase> AloneCases() {
+  std::vector<VisitCase> out;
+  for (const auto& c : kCases) {
+    if (c.alone) out.push_back(c);
+  }
+  return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LineFormatVisit, testing::ValuesIn(kCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(NamedAlone, AloneVisit, testing::ValuesIn(AloneCases()),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -24,6 +24,11 @@ bool IsTerminalOrSocket(int fd) {
   return fd >= 0 && fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) ? isatty(fd) : S_ISSOCK(st.st_mode));
 }
 
+bool SameFile(int a, int b) {
+  struct stat sa {}, sb {};
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 serial::LineChoice Kind(serial::LineChoice::Kind kind) {
   serial::LineChoice choice;
   choice.kind = kind;
@@ -63,9 +68,13 @@ serial::LineChoice ChooseLine(const CommandLine& command, const EnvLookup& env, 
   }
   // A host that runs the door on a terminal may still name the caller's
   // socket in DOOR32.SYS while it relays that socket itself: reading it too
-  // would race the host for the caller's keys.
-  if (IsTerminalOrSocket(stdinFd)) return Kind(serial::LineChoice::kStdio);
-  if (IsOpenSocket(door32Handle)) return Socket(door32Handle);
+  // would race the host for the caller's keys. A handle that is standard
+  // input itself is no other line, and says how to speak on it.
+  bool handle = IsOpenSocket(door32Handle);
+  if (IsTerminalOrSocket(stdinFd) && !(handle && SameFile(stdinFd, door32Handle))) {
+    return Kind(serial::LineChoice::kStdio);
+  }
+  if (handle) return Socket(door32Handle);
   return Kind(serial::LineChoice::kStdio);
 }
 

@@ -20,7 +20,7 @@ struct Fds {
   }
 };
 
-enum Handle { kNoHandle, kSocketHandle, kPipeHandle };
+enum Handle { kNoHandle, kSocketHandle, kPipeHandle, kInputHandle };
 // What standard input is in the case.
 enum Input { kNullInput, kTerminalInput, kSocketInput };
 
@@ -58,6 +58,8 @@ const Case kCases[] = {
      LineChoice::kStdio, -1, 0, "", kTerminalInput},
     {"SocketOnStandardInputBeforeTheHandle", {"door.cfg"}, {}, 1, kSocketHandle,
      LineChoice::kStdio, -1, 0, "", kSocketInput},
+    {"HandleThatIsStandardInputItself", {"door.cfg"}, {}, 1, kInputHandle, LineChoice::kSocket, -2,
+     0, "", kSocketInput},
     {"WordsAndVariableBeforeTheTerminal", {"door.cfg", "/SOCKET:5"}, {}, 1, kSocketHandle,
      LineChoice::kSocket, 5, 0, "", kTerminalInput},
     {"EnvSocketBeforeTheTerminal", {"door.cfg"}, kSocketEnv, 1, kNoHandle, LineChoice::kSocket, 3,
@@ -97,6 +99,7 @@ TEST_P(ChooseLineCases, Precedence) {
   } else {
     ASSERT_EQ(openpty(&input.b, &input.a, nullptr, nullptr, nullptr), 0);
   }
+  if (c.handle == kInputHandle) door32 = input.a;
   auto env = [&](const std::string& name) {
     auto it = c.env.find(name);
     return it == c.env.end() ? std::string() : it->second;

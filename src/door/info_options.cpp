@@ -5,13 +5,16 @@
 namespace door {
 
 std::string UsageText() {
-  return "Usage: oraclum CONFIG-FILE [WORD...]\n"
+  return "Usage: oraclum CONFIG-FILE|DROP-FILE [WORD...]\n"
          "       oraclum LOCAL\n"
          "A quote-of-the-day door: the BBS runs it with the door's configuration file.\n"
          "\n"
          "  CONFIG-FILE     four lines: the drop file's path (%PCBNODE% and the like are\n"
          "                  replaced from the environment), the BBS's name, the sysop's\n"
          "                  first and last name (six lines for GTUSER.BBS: port, node)\n"
+         "  DROP-FILE       door32.sys, DOOR.SYS, DORINFOx.DEF and the like, named alone\n"
+         "  --node=N        the node for %PCBNODE% and %WCNODEID% without the variables\n"
+         "  --bbs=NAME, --sysop=\"FIRST LAST\"   the names, for a drop file named alone\n"
          "  LOCAL           run for the sysop at this terminal, without drop file or caller\n"
          "  /STDIO          the caller is on standard input and output\n"
          "  /SOCKET:N       the caller's telnet socket is descriptor N\n"

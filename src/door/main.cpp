@@ -14,6 +14,7 @@
 #include "dos/signals.h"
 #include "framework/door.h"
 #include "framework/error_report.h"
+#include "framework/standard_error.h"
 #include "framework/text_file.h"
 
 namespace {
@@ -21,8 +22,7 @@ namespace {
 // A failure nothing below expected: said where a sysop looks, since the
 // door's own screens may be gone by now.
 void ReportUnexpected(const std::string& what) {
-  std::string text = "oraclum: unexpected failure: " + what + "\n";
-  if (::write(2, text.data(), text.size()) < 0) { /* nothing more to do */ }
+  framework::TellSysop("unexpected failure: " + what);
   try {
     framework::AppendLine("LINTEX.ERR",
                           framework::ErrorLogLine(0, 0, dos::SystemClock().Now()) + " " + what);

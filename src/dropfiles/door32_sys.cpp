@@ -1,5 +1,7 @@
 #include "dropfiles/door32_sys.h"
 
+#include <cmath>
+
 #include "dropfiles/conversions.h"
 #include "dropfiles/drop_lines.h"
 
@@ -13,6 +15,12 @@ constexpr size_t kKeptLines = 1000;
 
 // Line 1: 0 local, 1 serial, 2 telnet.
 constexpr int16_t kLocalComm = 0;
+
+// Set when line 9 held more than the record takes: one host writes the
+// seconds left there, and a long allowance is then no reason to refuse the
+// caller. The line then goes back as read.
+inline constexpr const char* kTimeKeptKey = "door32.time-kept";
+constexpr double kMostMinutes = 32767;
 
 // Emulation: 0 ASCII, 1 ANSI, 2 Avatar, 3 RIP, 4 the fullest graphics: from
 // 1 up the terminal understands ANSI. Some hosts write the word instead.
@@ -60,7 +68,12 @@ void ReadDoor32Sys(DropContext& dc) {
   rec.UserName = L(6);
   rec.Alias = L(7);
   rec.SecLevel = LongOf(L(8));
-  rec.TimeLeft = IntOf(L(9));
+  if (std::abs(NumberOf(L(9))) > kMostMinutes) {
+    rec.TimeLeft = NumberOf(L(9)) > 0 ? static_cast<int16_t>(kMostMinutes) : 0;
+    dc.carried.Texts[kTimeKeptKey] = "1";
+  } else {
+    rec.TimeLeft = IntOf(L(9));
+  }
   rec.GraphicsMode = L(10);
   rec.AnsiMode = rec.ColorMode = AnsiEmulation(L(10)) ? -1 : 0;
   rec.NodeNum = IntOf(L(11));
@@ -74,7 +87,7 @@ void ReadDoor32Sys(DropContext& dc) {
 std::vector<std::string> Door32SysLines(const CallerRecord& rec, const Carried& carried) {
   std::vector<std::string> out = carried.Lines;
   if (out.size() < kDoor32Lines) out.resize(kDoor32Lines);
-  out[kTimeLine - 1] = DigitsOf(rec.TimeRemaining);
+  if (!carried.Texts.contains(kTimeKeptKey)) out[kTimeLine - 1] = DigitsOf(rec.TimeRemaining);
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "dropfiles/door_sys.h"
 
+#include <algorithm>
+
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
 #include "dropfiles/drop_lines.h"
@@ -102,10 +104,18 @@ std::vector<std::string> DoorSysLines(const CallerRecord& rec, const Carried& ca
       LongLine(L(31)),
       L(32),
   };
-  if (L(33).empty()) return out;
-  out.push_back(L(33));
-  if (L(34).empty()) return out;
-  for (size_t i = 34; i <= 52; ++i) {
+  // Lines 33 and 34 present: the whole file, as the format has it. A host
+  // may leave either empty in a longer file; that file goes back with as
+  // many lines as it had, its empty lines empty, since stopping there would
+  // drop the lines after them.
+  bool whole = !L(33).empty() && !L(34).empty();
+  size_t read = std::min(carried.Lines.size(), kDoorSysLines);
+  size_t last = whole ? kDoorSysLines : std::max(read, L(33).empty() ? size_t{32} : size_t{33});
+  for (size_t i = 33; i <= last; ++i) {
+    if (!whole && L(i).empty()) {
+      out.push_back("");
+      continue;
+    }
     switch (i) {
       case 36: out.push_back(rec.Alias); break;
       case 38: out.push_back(rec.ErrorCorrected == 1 ? "Y" : "N"); break;

@@ -37,7 +37,9 @@ struct DropContext {
 // A drop file that is not there or cannot be read: error 53 at the reader's
 // location, which the framework shows with its own screen before the report.
 struct DropFileMissing : dos::RunError {
-  explicit DropFileMissing(int location) : dos::RunError(dos::kFileNotFound, location) {}
+  explicit DropFileMissing(int location, std::string file = "")
+      : dos::RunError(dos::kFileNotFound, location), path(std::move(file)) {}
+  std::string path;  // the file that could not be read
 };
 
 // Returns when the drop file can be read; otherwise throws DropFileMissing.

@@ -109,7 +109,9 @@ void ReadDropFile(const std::string& path, int location) {
   // probe, anything else that is not a regular file error 75.
   dos::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) throw DropFileMissing(location);
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    throw DropFileMissing(location, path);
+  }
   if (!S_ISREG(st.st_mode)) throw dos::RunError(dos::kPathFileAccessError, location);
 }
 

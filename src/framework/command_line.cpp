@@ -6,6 +6,7 @@
 
 #include "dos/command_words.h"
 #include "dropfiles/conversions.h"
+#include "framework/drop_file_table.h"
 #include "framework/line_choice.h"
 #include "framework/session.h"
 
@@ -42,6 +43,35 @@ std::optional<serial::LineChoice> LineWord(std::string_view w) {
   return std::nullopt;
 }
 
+constexpr int kMostNodes = 32767;
+
+bool HasPrefix(const std::string& w, std::string_view name) {
+  return w.compare(0, name.size(), name) == 0 &&
+         (w.size() == name.size() || w[name.size()] == '=');
+}
+
+// --node, --bbs and --sysop, with their values; false for any other word.
+bool LongOption(const std::string& w, CommandLine& cl) {
+  auto value = [&](std::string_view name) {
+    return w.size() > name.size() ? w.substr(name.size() + 1) : std::string();
+  };
+  if (HasPrefix(w, "--node")) {
+    auto n = DecimalNumber(value("--node"));
+    if (n && *n >= 1 && *n <= kMostNodes) cl.Node = *n;
+    else cl.Complaints.push_back(w + " ignored: the node is a number from 1 to 32767");
+    return true;
+  }
+  for (auto [name, field] : {std::pair{std::string_view("--bbs"), &cl.BbsName},
+                             std::pair{std::string_view("--sysop"), &cl.SysopName}}) {
+    if (!HasPrefix(w, name)) continue;
+    std::string v = dropfiles::Trimmed(value(name));
+    if (!v.empty()) *field = v;
+    else cl.Complaints.push_back(w + " ignored: the name is empty");
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> CommandWords(const std::vector<std::string>& args) {
@@ -53,8 +83,12 @@ std::vector<std::string> CommandWords(const std::vector<std::string>& args) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env) {
   CommandLine cl;
-  std::vector<std::string> words = CommandWords(args);
+  std::vector<std::string> words;
+  for (const auto& w : CommandWords(args)) {
+    if (!LongOption(w, cl)) words.push_back(w);
+  }
   if (!words.empty()) cl.ConfigPath = words.front();
+  cl.NamesDropFile = DropFileNamedAlone(cl.ConfigPath) != nullptr;
   bool irqFromEnv = false, slashOrStar = false, numberTaken = false;
   for (size_t i = 0; i < words.size(); ++i) {
     std::string w = dropfiles::UpperCase(words[i]);

@@ -7,6 +7,7 @@
 #include "framework/banner_screen.h"
 #include "framework/error_trap.h"
 #include "framework/remote_start.h"
+#include "framework/standard_error.h"
 #include "framework/status_line.h"
 
 namespace framework {
@@ -43,10 +44,12 @@ void DoorStart(Door& door) {
     screen.CursorCol = 1;
 
     const CommandLine& cl = session.Command;
+    for (const auto& complaint : cl.Complaints) TellSysop(complaint);
     if (cl.Local) {
       LocalSetup(session, door.clock);
     } else {
       if (dropfiles::Trimmed(cl.ConfigPath).empty()) {
+        TellSysop("no configuration file named (oraclum --help tells how to start the door)");
         ShowErrorBanner(screen.Console, "No Configuration file has been specified!");
         Delay(door, 3);
         screen.Console.Flush();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dropfiles/call_info.h"
+#include "dropfiles/conversions.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/door_sys.h"
 #include "dropfiles/dor_info.h"
@@ -17,28 +18,29 @@
 namespace framework {
 namespace {
 
-// In the order the start-up tests them; the first match wins.
+// In the order the start-up tests them; the first match wins. PCBoard's
+// files and GTUSER.BBS need what the configuration says beside them.
 constexpr std::array kFormats = {
     DropFileFormat{"PCBOARD.SYS", false, dropfiles::kPcboardSys, dropfiles::ReadPcboardSys,
-                   dropfiles::WritePcboardSys},
+                   dropfiles::WritePcboardSys, false},
     DropFileFormat{"USERS.SYS", false, dropfiles::kUsersSys, dropfiles::ReadUsersSys,
-                   dropfiles::WriteUsersSys},
+                   dropfiles::WriteUsersSys, false},
     DropFileFormat{"DOOR.SYS", false, dropfiles::kDoorSys, dropfiles::ReadDoorSys,
-                   dropfiles::WriteDoorSys},
+                   dropfiles::WriteDoorSys, true},
     DropFileFormat{"CALLINFO.BBS", false, dropfiles::kCallInfo, dropfiles::ReadCallInfo,
-                   dropfiles::WriteCallInfo},
+                   dropfiles::WriteCallInfo, true},
     DropFileFormat{"DORINFO", true, dropfiles::kDorInfo, dropfiles::ReadDorInfo,
-                   dropfiles::WriteDorInfo},
+                   dropfiles::WriteDorInfo, true},
     DropFileFormat{"SFDOORS.DAT", false, dropfiles::kSfDoors, dropfiles::ReadSfDoors,
-                   dropfiles::WriteSfDoors},
+                   dropfiles::WriteSfDoors, true},
     DropFileFormat{"USERINFO.DAT", false, dropfiles::kUserInfo, dropfiles::ReadUserInfoAfterDoorSys,
-                   dropfiles::WriteUserInfo},
+                   dropfiles::WriteUserInfo, true},
     DropFileFormat{"GTUSER.BBS", false, dropfiles::kGtUser, dropfiles::ReadGtUserAfterConfig,
-                   nullptr},
+                   nullptr, false},
     DropFileFormat{"TRIBBS.SYS", false, dropfiles::kTriBbs, dropfiles::ReadTriBbs,
-                   dropfiles::WriteTriBbs},
+                   dropfiles::WriteTriBbs, true},
     DropFileFormat{"DOOR32.SYS", false, dropfiles::kDoor32Sys, dropfiles::ReadDoor32Sys,
-                   dropfiles::WriteDoor32Sys},
+                   dropfiles::WriteDoor32Sys, true},
 };
 
 bool EndsWith(const std::string& s, const char* tail) {
@@ -58,6 +60,15 @@ const DropFileFormat* ChooseDropFile(const std::string& upperPath) {
     }
   }
   return nullptr;
+}
+
+const DropFileFormat* DropFileNamedAlone(const std::string& path) {
+  std::string name = dropfiles::UpperCase(path.substr(path.find_last_of('/') + 1));
+  const DropFileFormat* f = ChooseDropFile(name);
+  if (!f || !f->Alone) return nullptr;
+  bool whole = f->Contains ? name.size() == 12 && name.starts_with(f->Name) && name.ends_with(".DEF")
+                           : name == f->Name;
+  return whole ? f : nullptr;
 }
 
 const DropFileFormat* FormatOfKind(int16_t kind) {

@@ -1,6 +1,7 @@
 #include "framework/line_choice.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 
@@ -16,6 +17,22 @@ std::string_view Trim(std::string_view s) {
 bool IsOpenSocket(int fd) {
   struct stat st {};
   return fd >= 0 && fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+bool IsTerminalOrSocket(int fd) {
+  struct stat st {};
+  return fd >= 0 && fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) ? isatty(fd) : S_ISSOCK(st.st_mode));
+}
+
+bool SameFile(int a, int b) {
+  struct stat sa {}, sb {};
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+serial::LineChoice Kind(serial::LineChoice::Kind kind) {
+  serial::LineChoice choice;
+  choice.kind = kind;
+  return choice;
 }
 
 serial::LineChoice Socket(int fd) {
@@ -38,15 +55,27 @@ std::optional<int> DecimalNumber(std::string_view s) {
 }
 
 serial::LineChoice ChooseLine(const CommandLine& command, const EnvLookup& env, int comPort,
-                              int door32Handle) {
+                              int door32Handle, int stdinFd) {
   if (command.Line) return *command.Line;
   if (auto fd = DecimalNumber(Trim(env("DOOR_SOCKET_FD")))) return Socket(*fd);
-  if (IsOpenSocket(door32Handle)) return Socket(door32Handle);
-  serial::LineChoice choice;
-  if (comPort < 1) return choice;  // kClosed
-  choice.device = std::string(Trim(env("ORACLUM_COM" + std::to_string(comPort))));
-  choice.kind = choice.device.empty() ? serial::LineChoice::kStdio : serial::LineChoice::kSerialDevice;
-  return choice;
+  if (comPort < 1) return Kind(serial::LineChoice::kClosed);
+  // The sysop's own naming of the modem's device comes before any guess.
+  std::string named = env("ORACLUM_COM" + std::to_string(comPort));
+  if (std::string_view device = Trim(named); !device.empty()) {
+    serial::LineChoice choice = Kind(serial::LineChoice::kSerialDevice);
+    choice.device = std::string(device);
+    return choice;
+  }
+  // A host that runs the door on a terminal may still name the caller's
+  // socket in DOOR32.SYS while it relays that socket itself: reading it too
+  // would race the host for the caller's keys. A handle that is standard
+  // input itself is no other line, and says how to speak on it.
+  bool handle = IsOpenSocket(door32Handle);
+  if (IsTerminalOrSocket(stdinFd) && !(handle && SameFile(stdinFd, door32Handle))) {
+    return Kind(serial::LineChoice::kStdio);
+  }
+  if (handle) return Socket(door32Handle);
+  return Kind(serial::LineChoice::kStdio);
 }
 
 }  // namespace framework

@@ -1,13 +1,12 @@
 #include "framework/line_open.h"
 
-#include <unistd.h>
-
 #include "dos/run_error.h"
 #include "dropfiles/door32_sys.h"
 #include "framework/banner_screen.h"
 #include "framework/door_exit.h"
 #include "framework/door_print.h"
 #include "framework/line_choice.h"
+#include "framework/standard_error.h"
 #include "serial/line_factory.h"
 
 namespace framework {
@@ -19,8 +18,7 @@ constexpr int kFossilAnswered = 6484;
 // A line the sysop named that cannot be had: said where a sysop looks, then
 // the error report (which logs it).
 [[noreturn]] void LineUnavailable(const std::string& why) {
-  std::string text = "oraclum: " + why + "\n";
-  if (::write(2, text.data(), text.size()) < 0) { /* nothing more to do */ }
+  TellSysop(why);
   throw dos::RunError(dos::kDeviceUnavailable);
 }
 

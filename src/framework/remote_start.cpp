@@ -2,33 +2,22 @@
 
 #include "dos/run_error.h"
 #include "dos/signals.h"
+#include "dropfiles/board_names.h"
 #include "dropfiles/conversions.h"
-#include "dropfiles/text_lines.h"
 #include "framework/banner_screen.h"
 #include "framework/com.h"
+#include "framework/configuration.h"
 #include "framework/drop_file_table.h"
+#include "framework/error_report.h"
 #include "framework/error_trap.h"
 #include "framework/line_open.h"
+#include "framework/standard_error.h"
 
 namespace framework {
 namespace {
 
-constexpr size_t kConfigLines = 6;
-
-// Each token once, at its first place; the value goes in as it is. The path
-// to open keeps the letter case the sysop wrote.
-void ReplaceTokens(std::string& upper, std::string& asWritten, const EnvLookup& env) {
-  for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"}) {
-    std::string token = std::string("%") + name + "%";
-    size_t at = upper.find(token);
-    if (at == std::string::npos) continue;
-    std::string value = env(name);
-    upper.replace(at, token.size(), value);
-    asWritten.replace(at, token.size(), value);
-  }
-}
-
-[[noreturn]] void ConfigurationError(Door& door) {
+[[noreturn]] void ConfigurationError(Door& door, const std::string& dropPath) {
+  TellSysop("not a drop file the door reads: " + dropPath);
   auto& con = door.screen.Console;
   con.Beep();
   con.Write(
@@ -40,41 +29,42 @@ void ReplaceTokens(std::string& upper, std::string& asWritten, const EnvLookup& 
   throw ProgramEnd{0};
 }
 
-}  // namespace
+void SetSysop(dropfiles::CallerRecord& rec, const std::string& fullName) {
+  rec.SysopName = fullName;
+  size_t blank = fullName.find(' ');
+  rec.SysopFirst = fullName.substr(0, blank);
+  rec.SysopLast = blank == std::string::npos ? "" : dropfiles::Trimmed(fullName.substr(blank + 1));
+}
 
-void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
+// A drop file named alone: the names come from the command line, else from
+// the drop file where it has them, else these.
+void NameTheBoard(Session& session) {
+  const CommandLine& cl = session.Command;
+  dropfiles::BoardNames inFile = dropfiles::BoardNamesOf(
+      static_cast<dropfiles::DropFileKind>(session.DropFile->Kind), session.Carried);
+  auto first = [](const std::string& a, const std::string& b, const char* otherwise) {
+    return !a.empty() ? a : !b.empty() ? b : std::string(otherwise);
+  };
+  session.BbsName = first(cl.BbsName, inFile.Bbs, "the BBS");
+  SetSysop(session.Record, first(cl.SysopName, inFile.Sysop, "Sysop"));
+}
+
+void ReadTheDropFile(Door& door) {
   auto& session = door.session;
-  auto& rec = session.Record;
   auto& con = door.screen.Console;
-  dropfiles::TextLines config = dropfiles::ReadTextLines(configPath, kConfigLines, false);
-  if (config.Lines.size() < 4) throw dos::RunError(dos::kInputPastEnd);
-  session.ConfigLines = config.Lines;
-
-  std::string asWritten = dropfiles::Trimmed(config.Lines[0]);
-  std::string upper = dropfiles::UpperCase(asWritten);
-  ReplaceTokens(upper, asWritten, session.GetEnv);
-  session.DropFilePath = asWritten;
-  session.BbsName = dropfiles::Trimmed(config.Lines[1]);
-  rec.SysopFirst = dropfiles::Trimmed(config.Lines[2]);
-  rec.SysopLast = dropfiles::Trimmed(config.Lines[3]);
-  rec.SysopName = rec.SysopFirst + " " + rec.SysopLast;
-
-  session.DropFile = ChooseDropFile(upper);
-  if (!session.DropFile) ConfigurationError(door);
-  // Asked to end before the drop file was read: the door ends as if it had
-  // not started, reading nothing more and writing nothing back.
-  if (dos::PendingSignal() != 0) {
-    session.DropFile = nullptr;
-    con.Flush();
-    throw ProgramEnd{0};
-  }
   dropfiles::DropContext dc = MakeDropContext(session, door.clock);
   try {
     Trapped(TrapModule::kGetSys, [&] {
       try {
         session.DropFile->Read(dc);
-      } catch (const dropfiles::DropFileMissing&) {
+      } catch (const dropfiles::DropFileMissing& missing) {
+        std::string path = missing.path.empty() ? dc.path : missing.path;
+        TellSysop("cannot open drop file " + path + ": " + WhyUnreadable(path));
         ShowDropFileMissing(con, door.clock);
+        throw;
+      } catch (const dos::RunError& e) {
+        TellSysop("cannot read drop file " + dc.path + ": " + ErrorMessage(e.ErrNum) + " (error " +
+                  std::to_string(e.ErrNum) + ")");
         throw;
       }
     });
@@ -82,6 +72,7 @@ void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
     // The reader found the caller gone or its file unusable: end quietly, or
     // with its notice, and write nothing back.
     if (!end.message.empty()) {
+      TellSysop(end.message + " (" + dc.path + ")");
       con.Beep();
       con.Write(end.message);
       DelayOrLocalKey(con, door.clock, 4);
@@ -89,6 +80,30 @@ void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
     con.Flush();
     throw ProgramEnd{0};
   }
+}
+
+}  // namespace
+
+void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
+  auto& session = door.session;
+  std::string upper;
+  if (session.Command.NamesDropFile) {
+    session.DropFilePath = configPath;
+    upper = dropfiles::UpperCase(configPath);
+  } else {
+    upper = ReadConfiguration(session, configPath);
+  }
+  session.DropFile = ChooseDropFile(upper);
+  if (!session.DropFile) ConfigurationError(door, session.DropFilePath);
+  // Asked to end before the drop file was read: the door ends as if it had
+  // not started, reading nothing more and writing nothing back.
+  if (dos::PendingSignal() != 0) {
+    session.DropFile = nullptr;
+    door.screen.Console.Flush();
+    throw ProgramEnd{0};
+  }
+  ReadTheDropFile(door);
+  if (session.Command.NamesDropFile) NameTheBoard(session);
 }
 
 void OpenCallerLine(Door& door) {

@@ -19,12 +19,24 @@ EnvLookup ProcessEnvironment();
 // What the command line asks for. The switches count only as words of their
 // own, so that paths such as /usr/local/... stay paths.
 struct CommandLine {
-  std::string ConfigPath;  // the first word, as written
+  // The first word but the long options below, as written: the
+  // configuration file, or the drop file itself when NamesDropFile.
+  std::string ConfigPath;
+  // The path's file name is a drop file's that needs no configuration
+  // (door32.sys, DOOR.SYS, DORINFO1.DEF, ...): the door runs on it alone.
+  bool NamesDropFile = false;
   bool Local = false;
   bool Fossil = false;
   int IrqNumber = 0;  // accepted for compatibility; there is no interrupt to set
   // The first /STDIO, /SOCKET:n or /TCP:port word (any case), when there is one.
   std::optional<serial::LineChoice> Line;
+  // --node=N: the node for %PCBNODE% and %WCNODEID% when the environment
+  // gives none. --bbs=NAME, --sysop="First Last": the names a drop file
+  // named alone does not give. Each the last valid one given.
+  std::optional<int> Node;
+  std::string BbsName, SysopName;
+  // What was wrong with those words (each then ignored), for standard error.
+  std::vector<std::string> Complaints;
 };
 
 // The command line's words: the arguments, or the one argument split at its

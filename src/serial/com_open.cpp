@@ -49,7 +49,9 @@ OpenResult ComOpen(const LineChoice& choice, int handshake) {
       std::string error;
       int fd = ConnectLoopback(choice.port, error);
       if (fd < 0) return Failed(error);
-      return Opened(std::make_unique<SocketLine>(fd, true, true));
+      // The hosts that offer a port relay the caller through their own
+      // telnet layer: what arrives here is the caller's keys, 0xFF included.
+      return Opened(std::make_unique<SocketLine>(fd, false, true));
     }
     case LineChoice::kSerialDevice: {
       std::string error;

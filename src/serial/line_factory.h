@@ -25,8 +25,9 @@ struct OpenResult {
 };
 
 // handshake: kHandshakeXonXoff | kHandshakeRtsCts (3), used by serial devices.
-// Sockets (inherited or connected) speak telnet; standard input and output
-// never do, as hosts decode it before handing the caller over.
+// An inherited network socket speaks telnet; a connected port, a local
+// socket and standard input and output never do, as the hosts decode it
+// before relaying the caller there.
 OpenResult ComOpen(const LineChoice& choice, int handshake);
 
 }  // namespace serial

@@ -51,6 +51,21 @@ TEST(Door32Sys, ReadsTheCallerAndTheLineAndWritesBackOnlyTheTime) {
   EXPECT_EQ(vt::ReadFile(r.f.openPath), fakes::CrLfLines(lines, "\n"));
 }
 
+// A host that writes the seconds left on line 9 may give more than the
+// record holds: the caller is served with the most it holds, and the line
+// goes back as the host wrote it.
+TEST(Door32Sys, TimeTooLargeForTheRecordIsTheMostAndGoesBackAsRead) {
+  for (const char* time : {"36000", "-40000"}) {
+    auto lines = Door32();
+    lines[8] = time;
+    Read r(lines);
+    EXPECT_EQ(r.f.rec.TimeLeft, time[0] == '-' ? 0 : 32767);
+    r.f.rec.TimeRemaining = 32700;
+    WriteDoor32Sys(r.f.dc);
+    EXPECT_EQ(vt::ReadFile(r.f.openPath), fakes::CrLfLines(lines));
+  }
+}
+
 TEST(Door32Sys, CommTypeAndEmulation) {
   struct {
     const char* comm;

@@ -75,8 +75,9 @@ TEST(DoorSys, LineCountsOfTheWriteBack) {
     size_t lines;
     bool line33, line34;
     size_t written;
-  } cases[] = {{31, false, false, 32}, {32, false, false, 32}, {52, true, false, 33},
-               {52, true, true, 52},   {52, false, true, 32}};
+  } cases[] = {{31, false, false, 32}, {32, false, false, 32}, {33, true, false, 33},
+               {52, true, true, 52},   {40, true, true, 52},   {52, true, false, 52},
+               {52, false, true, 52},  {52, false, false, 52}, {40, false, false, 40}};
   for (auto c : cases) {
     fakes::DropFixture f;
     auto l = Lines52();
@@ -88,6 +89,28 @@ TEST(DoorSys, LineCountsOfTheWriteBack) {
     WriteDoorSys(f.dc);
     EXPECT_EQ(SplitLines(vt::ReadFile(f.openPath), "\r\n").size(), c.written) << c.lines;
   }
+}
+
+// A host that leaves line 33 empty in its 52 lines gets them all back, the
+// empty ones empty.
+TEST(DoorSys, RealSampleWithAnEmptyLine33ComesBackWhole) {
+  std::string original =
+      vt::ReadFile(std::string(FIXTURES_DIR) + "/realworld/DOOR.SYS/enigma-node1-user.DOOR.SYS");
+  auto lines = SplitLines(original, "\r\n");
+  lines.resize(52);
+  lines[32] = "";
+  lines[40] = "";  // a number line left empty stays empty too
+  fakes::DropFixture f;
+  f.Use("door.sys", fakes::CrLfLines(lines));
+  ReadDoorSys(f.dc);
+  f.rec.TimeRemaining = 33;
+  WriteDoorSys(f.dc);
+  auto back = SplitLines(vt::ReadFile(f.openPath), "\r\n");
+  auto expected = lines;
+  expected[16] = f.rec.LastDate;
+  expected[18] = "33";
+  ASSERT_EQ(back.size(), 52u);
+  for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], expected[i]) << "line " << i + 1;
 }
 
 TEST(DoorSys, LocalOrBadPortsGiveALocalRun) {

@@ -45,7 +45,7 @@ const Format kFormats[] = {
      {{4, "CO", 5}, {4, "", 5}, {12, "99999", 6}, {11, "9999999999", 6}}},
     {"SFDOORS.DAT", linesamples::SfDoors32, ReadSfDoors, kSfDoorsLocation, Overflows({1, 6, 7, 14, 24})},
     {"TRIBBS.SYS", linesamples::TriBbs18, ReadTriBbs, kTriBbsLocation, Overflows({1, 7, 11, 12})},
-    {"DOOR32.SYS", Door32Lines, ReadDoor32Sys, kDoor32SysLocation, Overflows({1, 5, 9, 11})},
+    {"DOOR32.SYS", Door32Lines, ReadDoor32Sys, kDoor32SysLocation, Overflows({1, 5, 11})},
 };
 
 TEST(LineFormats, FaultsEndInTheErrorReport) {

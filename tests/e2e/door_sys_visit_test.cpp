@@ -225,6 +225,8 @@ TEST(Configuration, UnknownDropFileNameIsAConfigurationError) {
   vt::PtyProgram door({.argv = {ORACLUM_BIN, dir.File("door.cfg")}, .cwd = dir.path()});
   EXPECT_EQ(door.WaitExit(10), 0);
   EXPECT_EQ(door.Output().find("Configuration error"), std::string::npos);  // local screen only
+  // Standard error is the caller's terminal here: the sysop's line stays off it.
+  EXPECT_EQ(door.Output().find("oraclum:"), std::string::npos);
 }
 
 }  // namespace

@@ -31,13 +31,17 @@ struct DropVisit {
     return dir.Write("node1/" + name, bytes);
   }
 
-  // The caller sees the quote, presses a key and the door ends with code 0.
-  void Run() const {
-    vt::PtyProgram door(vt::RunOptions{.argv = {ORACLUM_BIN, dir.File("door.cfg")}, .cwd = dir.path()});
+  // The caller sees the quote, presses a key and the door ends with code 0,
+  // the farewell naming `board`. The door's words: the configuration unless
+  // given.
+  void Run(std::vector<std::string> words = {}, const std::string& board = "Test Board") const {
+    if (words.empty()) words = {dir.File("door.cfg")};
+    words.insert(words.begin(), ORACLUM_BIN);
+    vt::PtyProgram door(vt::RunOptions{.argv = words, .cwd = dir.path()});
     ASSERT_TRUE(door.WaitForText("By Brindlewick Software")) << door.Screen();
     EXPECT_TRUE(door.WaitForText("A caller's quote.")) << door.Screen();
     door.Send("k");
-    ASSERT_TRUE(door.WaitForText("Please wait while Test Board reloads.")) << door.Screen();
+    ASSERT_TRUE(door.WaitForText("Please wait while " + board + " reloads.")) << door.Screen();
     EXPECT_EQ(door.WaitExit(10), 0);
   }
 

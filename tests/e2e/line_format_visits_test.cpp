@@ -21,6 +21,9 @@ struct VisitCase {
   std::function<void(const Lines& back, Lines& expected)> changes;
   const char* beside = nullptr;  // a file read beside it and left alone
   const char* besideSample = nullptr;
+  // Named alone on the command line: the board the farewell names then;
+  // nullptr when the format needs its configuration.
+  const char* alone = "the BBS";
 };
 
 void PrintTo(const VisitCase& c, std::ostream* os) { *os << c.name; }
@@ -64,15 +67,16 @@ const VisitCase kCases[] = {
        EXPECT_TRUE(back[11] == " 51" || back[11] == " 50") << back[11];
        expected[10] = " 50";
        expected[11] = back[11];
-     }},
+     },
+     nullptr, nullptr, "VORTEX LANTERN"},
     // An ANSI caller; every line but the time left as read.
     {"SfDoors", "SFDOORS.DAT", SampleOf("SFDOORS.DAT/synchronet-remote-telnet-node3.SFDOORS.DAT"), {}, 32,
      MinutesLeftAt(6, 51)},
     // The 19-line file a Linux host writes.
     {"TriBbs", "TRIBBS.SYS", SampleOf("TRIBBS.SYS/synchronet-remote-telnet-node3.TRIBBS.SYS"), {}, 19,
-     MinutesLeftAt(6, 51)},
+     MinutesLeftAt(6, 51), nullptr, nullptr, "Vortex Lantern"},
     // Port and node from the configuration; nothing is written back.
-    {"GtUser", "GTUSER.BBS", GtUserRecord, {"1", "3"}, 0, nullptr},
+    {"GtUser", "GTUSER.BBS", GtUserRecord, {"1", "3"}, 0, nullptr, nullptr, nullptr, nullptr},
     // The DOOR.SYS beside it is read first and left alone.
     {"UserInfo", "userinfo.dat", [] { return visit::Joined(kUserInfo); }, {}, 19, MinutesLeftAt(7, 45),
      "door.sys", "DOOR.SYS/synchronet-remote-telnet-node3-52line.DOOR.SYS"},
@@ -80,8 +84,7 @@ const VisitCase kCases[] = {
 
 class LineFormatVisit : public testing::TestWithParam<VisitCase> {};
 
-TEST_P(LineFormatVisit, CallerIsServedAndTheFileGoesBackAsTheFormatSays) {
-  const VisitCase& c = GetParam();
+void VisitAndWriteBack(const VisitCase& c, bool alone) {
   std::string original = c.bytes();
   visit::DropVisit v(c.drop, original, c.moreConfig);
   std::string beside, besidePath;
@@ -89,7 +92,11 @@ TEST_P(LineFormatVisit, CallerIsServedAndTheFileGoesBackAsTheFormatSays) {
     beside = visit::Sample(c.besideSample);
     besidePath = v.Put(c.beside, beside);
   }
-  v.Run();
+  if (alone) {
+    v.Run({v.dropPath}, c.alone);
+  } else {
+    v.Run();
+  }
   std::string back = vt::ReadFile(v.dropPath);
   if (c.beside) {
     EXPECT_EQ(vt::ReadFile(besidePath), beside);
@@ -107,7 +114,27 @@ TEST_P(LineFormatVisit, CallerIsServedAndTheFileGoesBackAsTheFormatSays) {
   EXPECT_TRUE(linefiles::SameLines(lines, expected));
 }
 
+TEST_P(LineFormatVisit, CallerIsServedAndTheFileGoesBackAsTheFormatSays) {
+  VisitAndWriteBack(GetParam(), false);
+}
+
+// The drop file named on the command line in place of a configuration: the
+// board's name from the file where it has one.
+class AloneVisit : public testing::TestWithParam<VisitCase> {};
+
+TEST_P(AloneVisit, TheSameVisitWithoutAConfiguration) { VisitAndWriteBack(GetParam(), true); }
+
+std::vector<VisitCase> AloneCases() {
+  std::vector<VisitCase> out;
+  for (const auto& c : kCases) {
+    if (c.alone) out.push_back(c);
+  }
+  return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, LineFormatVisit, testing::ValuesIn(kCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(NamedAlone, AloneVisit, testing::ValuesIn(AloneCases()),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The caller on a raw telnet socket: one the host hands over (a command-line
-// word, DOOR_SOCKET_FD or the DOOR32.SYS handle names its descriptor) or one
-// the door connects to itself on 127.0.0.1.
+// The caller on a socket: a raw telnet one the host hands over (a
+// command-line word, DOOR_SOCKET_FD or the DOOR32.SYS handle names its
+// descriptor), or the host's relay of the caller's decoded bytes, which the
+// door connects to itself on 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -152,6 +153,7 @@ struct Caller {
   int fd = -1;
   std::string got;
   bool eof = false;
+  bool telnet = true;  // false: what came is all data
   ~Caller() { Close(); }
   void Close() {
     if (fd >= 0) ::close(fd);
@@ -163,7 +165,7 @@ struct Caller {
   // Reads until pred holds or the door closes the line; every wait bounded.
   bool ReadUntil(const std::function<bool(const Wire&)>& pred) {
     char buf[4096];
-    while (!pred(Parse(got))) {
+    while (!pred(telnet ? Parse(got) : Wire{got, {}, true})) {
       if (eof) return false;
       pollfd p{fd, POLLIN, 0};
       if (::poll(&p, 1, 10000) <= 0) return false;
@@ -205,13 +207,14 @@ struct Way {
   int at;              // the descriptor the socket is handed over on; -1: the door connects
   const char* handle;  // DOOR32.SYS line 2
   std::string key;
+  bool telnet = true;  // false: the host decodes telnet and relays plain bytes
 };
 
 const Way kWays[] = {
     {"/SOCKET:n", {"/SOCKET:4"}, {}, 4, "-1", std::string("\r\0", 2)},
     {"DOOR_SOCKET_FD", {}, {{"DOOR_SOCKET_FD", "3"}}, 3, "-1", "\xFF\xFF"},
     {"DOOR32.SYS handle", {}, {}, 6, "6", "k"},
-    {"/TCP:port", {}, {}, -1, "-1", "\r\n"},
+    {"/TCP:port", {}, {}, -1, "-1", "\xFF", false},
 };
 
 // Runs the door on the way's line; `talk` gets the caller's end once the
@@ -220,6 +223,7 @@ void OnTheLine(const Way& way, const std::function<void(Door&, Caller&, const Bo
   SCOPED_TRACE(way.name);
   Board board(way.handle);
   Caller caller;
+  caller.telnet = way.telnet;
   if (way.at >= 0) {
     // A telnet connection the host accepted and hands over.
     Listener host;
@@ -259,6 +263,7 @@ std::string Opening() {
 
 TEST(TelnetSocket, NegotiationsAreRefusedAndNeverAKeyAndTheDoorsBytesAreEscaped) {
   for (const auto& way : kWays) {
+    if (!way.telnet) continue;
     OnTheLine(way, [&](Door& door, Caller& caller, const Board& board) {
       caller.Send(Opening());
       ASSERT_TRUE(caller.ReadUntil([](const Wire& w) {
@@ -283,6 +288,25 @@ TEST(TelnetSocket, NegotiationsAreRefusedAndNeverAKeyAndTheDoorsBytesAreEscaped)
       EXPECT_EQ(replies, asked);  // each refused once, nothing unasked
       EXPECT_NE(caller.got.find("Caf\xFF\xFF au lait."), std::string::npos);
       EXPECT_NE(wire.data.find("Thank you for using "), std::string::npos) << wire.data;
+      EXPECT_TRUE(visit::MinutesLeft(board.Line9(), 45)) << board.Line9();
+    });
+  }
+}
+
+// The host's relay on a port: a 0xFF from the caller is a key, and the
+// door's own 0xFF goes out once, for the host to escape.
+TEST(TelnetSocket, PortRelaySpeaksPlainBytes) {
+  for (const auto& way : kWays) {
+    if (way.telnet) continue;
+    OnTheLine(way, [&](Door& door, Caller& caller, const Board& board) {
+      ASSERT_TRUE(caller.ReadUntil([](const Wire& w) {
+        return w.data.find("au lait.") != std::string::npos;
+      })) << caller.got;
+      caller.Send(way.key);
+      EXPECT_TRUE(caller.ReadToEnd());
+      EXPECT_EQ(door.Wait(), 0);
+      EXPECT_NE(caller.got.find("Caf\xFF au lait."), std::string::npos);
+      EXPECT_NE(caller.got.find("Thank you for using "), std::string::npos);
       EXPECT_TRUE(visit::MinutesLeft(board.Line9(), 45)) << board.Line9();
     });
   }

@@ -1,6 +1,7 @@
 #include "framework/line_choice.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,7 +20,9 @@ struct Fds {
   }
 };
 
-enum Handle { kNoHandle, kSocketHandle, kPipeHandle };
+enum Handle { kNoHandle, kSocketHandle, kPipeHandle, kInputHandle };
+// What standard input is in the case.
+enum Input { kNullInput, kTerminalInput, kSocketInput };
 
 struct Case {
   const char* name;
@@ -31,6 +34,7 @@ struct Case {
   int fd = -1;  // -2: the handle's descriptor
   int port = 0;
   std::string device = "";
+  Input input = kNullInput;
 };
 
 const std::map<std::string, std::string> kCom1 = {{"ORACLUM_COM1", "/dev/ttyS0"}};
@@ -48,12 +52,23 @@ const Case kCases[] = {
     {"EnvSocketBeforeHandleAndDevice", {"door.cfg"}, kSocketEnv, 1, kSocketHandle,
      LineChoice::kSocket, 3},
     {"EnvSocketDespitePortZero", {"door.cfg"}, kSocketEnv, 0, kNoHandle, LineChoice::kSocket, 3},
-    {"HandleThatIsASocket", {"door.cfg"}, kCom1, 1, kSocketHandle, LineChoice::kSocket, -2},
-    {"HandleThatIsNotASocketIsPassedOver", {"door.cfg"}, kCom1, 1, kPipeHandle,
-     LineChoice::kSerialDevice, -1, 0, "/dev/ttyS0"},
-    {"DeviceNamedForThePort", {"door.cfg"}, kCom1, 1, kNoHandle, LineChoice::kSerialDevice, -1, 0,
-     "/dev/ttyS0"},
+    {"HandleThatIsASocket", {"door.cfg"}, {}, 1, kSocketHandle, LineChoice::kSocket, -2},
+    {"HandleThatIsNotASocketIsPassedOver", {"door.cfg"}, {}, 1, kPipeHandle, LineChoice::kStdio},
+    {"TerminalOnStandardInputBeforeTheHandle", {"door.cfg"}, {}, 1, kSocketHandle,
+     LineChoice::kStdio, -1, 0, "", kTerminalInput},
+    {"SocketOnStandardInputBeforeTheHandle", {"door.cfg"}, {}, 1, kSocketHandle,
+     LineChoice::kStdio, -1, 0, "", kSocketInput},
+    {"HandleThatIsStandardInputItself", {"door.cfg"}, {}, 1, kInputHandle, LineChoice::kSocket, -2,
+     0, "", kSocketInput},
+    {"WordsAndVariableBeforeTheTerminal", {"door.cfg", "/SOCKET:5"}, {}, 1, kSocketHandle,
+     LineChoice::kSocket, 5, 0, "", kTerminalInput},
+    {"EnvSocketBeforeTheTerminal", {"door.cfg"}, kSocketEnv, 1, kNoHandle, LineChoice::kSocket, 3,
+     0, "", kTerminalInput},
+    {"DeviceNamedForThePortBeforeTerminalAndHandle", {"door.cfg"}, kCom1, 1, kSocketHandle,
+     LineChoice::kSerialDevice, -1, 0, "/dev/ttyS0", kTerminalInput},
     {"OtherPortHasNoDevice", {"door.cfg"}, kCom1, 2, kNoHandle, LineChoice::kStdio},
+    {"PortZeroIsClosedEvenOnATerminal", {"door.cfg"}, {}, 0, kSocketHandle, LineChoice::kClosed, -1,
+     0, "", kTerminalInput},
     {"PortZeroIsTheClosedKit", {"door.cfg"}, kCom1, 0, kNoHandle, LineChoice::kClosed},
     {"MalformedWordsArePassedOver",
      {"door.cfg", "/TCP:0", "/TCP:65536", "/TCP:", "/SOCKET:x", "/SOCKET:-1", "/STDIOX",
@@ -76,11 +91,21 @@ TEST_P(ChooseLineCases, Precedence) {
     ASSERT_EQ(pipe(&handle.a), 0);
   }
   if (c.handle != kNoHandle) door32 = handle.a;
+  Fds input;
+  if (c.input == kNullInput) {
+    input.a = ::open("/dev/null", O_RDONLY);
+  } else if (c.input == kSocketInput) {
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &input.a), 0);
+  } else {
+    ASSERT_EQ(openpty(&input.b, &input.a, nullptr, nullptr, nullptr), 0);
+  }
+  if (c.handle == kInputHandle) door32 = input.a;
   auto env = [&](const std::string& name) {
     auto it = c.env.find(name);
     return it == c.env.end() ? std::string() : it->second;
   };
-  LineChoice got = framework::ChooseLine(framework::ParseCommandLine(c.args, env), env, c.comPort, door32);
+  LineChoice got = framework::ChooseLine(framework::ParseCommandLine(c.args, env), env, c.comPort, door32,
+                                         input.a);
   EXPECT_EQ(got.kind, c.kind);
   EXPECT_EQ(got.fd, c.fd == -2 ? door32 : c.fd);
   EXPECT_EQ(got.port, c.port);

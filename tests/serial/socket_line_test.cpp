@@ -67,7 +67,8 @@ serial::LineChoice Tcp(int port) {
   return c;
 }
 
-TEST(SocketLine, TcpConnectSpeaksTelnetAndClosesItsOwnSocket) {
+// The host on the port relays the caller's bytes decoded: none is telnet.
+TEST(SocketLine, TcpConnectSpeaksPlainBytesAndClosesItsOwnSocket) {
   linetest::Listener host;
   ASSERT_EQ(listen(host.fds.a, 1), 0);
   auto r = serial::ComOpen(Tcp(host.port), 3);
@@ -76,10 +77,9 @@ TEST(SocketLine, TcpConnectSpeaksTelnetAndClosesItsOwnSocket) {
   peer.a = accept(host.fds.a, nullptr, nullptr);
   ASSERT_GE(peer.a, 0);
   ASSERT_TRUE(r.line->Send("q\xFF"));
-  EXPECT_EQ(linetest::ReadBytes(peer.a, 3), "q\xFF\xFF");
+  EXPECT_EQ(linetest::ReadBytes(peer.a, 2), "q\xFF");
   linetest::WriteBytes(peer.a, "\xFF\xFB\x03y");
-  EXPECT_EQ(linetest::ReadChars(*r.line, 1), "y");
-  EXPECT_EQ(linetest::ReadBytes(peer.a, 3), "\xFF\xFE\x03");
+  EXPECT_EQ(linetest::ReadChars(*r.line, 4), "\xFF\xFB\x03y");
   r.line->Close();
   EXPECT_EQ(linetest::ReadBytes(peer.a, 1), "");  // end of stream for the host
 }

@@ -154,7 +154,8 @@ void PtyProgram::Spawn(const RunOptions& options) {
   if (options.stdinIsPty) posix_spawn_file_actions_adddup2(&setup.actions, 0, 1);
   posix_spawn_file_actions_adddup2(&setup.actions, terminalFd, 2);
   if (!options.stdinIsPty) posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+  if (options.passFd >= 0) posix_spawn_file_actions_adddup2(&setup.actions, options.passFd, 3);
+  posix_spawn_file_actions_addclosefrom_np(&setup.actions, options.passFd >= 0 ? 4 : 3);
   if (!options.cwd.empty()) posix_spawn_file_actions_addchdir_np(&setup.actions, options.cwd.c_str());
 
   std::vector<std::string> envStrings = BuildEnvironment(options);

@@ -32,6 +32,9 @@ struct RunOptions {
   // Otherwise stdin is /dev/null; stdout and stderr are always the terminal,
   // and it is always the program's controlling terminal.
   bool stdinIsPty = true;
+  // A descriptor of the test's (not 3 itself) that the program gets as
+  // descriptor 3, as a host leaves the caller's socket open in a door.
+  int passFd = -1;
 };
 
 class PtyProgram {

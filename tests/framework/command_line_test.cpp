@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "framework/drop_file_table.h"
+#include "framework/session.h"
+
+namespace {
+
+std::string NoEnv(const std::string&) { return ""; }
+
+framework::CommandLine Parse(const std::vector<std::string>& args) {
+  return framework::ParseCommandLine(args, NoEnv);
+}
+
+TEST(CommandLine, HostWordsBesideTheDropFile) {
+  auto cl = Parse({"--node=3", "/bbs/node3/door32.sys", "--bbs=My Board", "--sysop=Jane  Doe ", "/STDIO"});
+  EXPECT_EQ(cl.ConfigPath, "/bbs/node3/door32.sys");
+  EXPECT_TRUE(cl.NamesDropFile);
+  EXPECT_EQ(cl.Node, 3);
+  EXPECT_EQ(cl.BbsName, "My Board");
+  EXPECT_EQ(cl.SysopName, "Jane  Doe");
+  ASSERT_TRUE(cl.Line);
+  EXPECT_EQ(cl.Line->kind, serial::LineChoice::kStdio);
+  EXPECT_TRUE(cl.Complaints.empty());
+}
+
+// The words the door knows are no switches, whatever they hold; the rest of
+// the line means what it meant before.
+TEST(CommandLine, HostWordsAreNoSwitches) {
+  auto cl = Parse({"/bbs/door.cfg", "--bbs=LOCAL", "--sysop=/5 /FD %IRQ%", "--node=2"});
+  EXPECT_FALSE(cl.Local);
+  EXPECT_FALSE(cl.Fossil);
+  EXPECT_EQ(cl.IrqNumber, 0);
+  EXPECT_FALSE(cl.Line);
+  EXPECT_FALSE(cl.NamesDropFile);
+  auto plain = Parse({"/bbs/door.cfg", "/5", "/FD"});
+  EXPECT_EQ(plain.IrqNumber, 5);
+  EXPECT_TRUE(plain.Fossil);
+}
+
+TEST(CommandLine, BadHostWordsAreSaidAndIgnored) {
+  for (const char* word : {"--node", "--node=", "--node=x", "--node=0", "--node=32768", "--node=-1",
+                           "--bbs=", "--bbs", "--sysop=  "}) {
+    auto cl = Parse({"/bbs/door.cfg", "--node=4", "--bbs=B", "--sysop=S", word});
+    ASSERT_EQ(cl.Complaints.size(), 1u) << word;
+    EXPECT_EQ(cl.Complaints[0].rfind(std::string(word) + " ignored: ", 0), 0u) << cl.Complaints[0];
+    EXPECT_EQ(cl.Node, 4);
+    EXPECT_EQ(cl.BbsName, "B");
+    EXPECT_EQ(cl.SysopName, "S");
+  }
+  // Another long option is a path like any other.
+  EXPECT_EQ(Parse({"--nodes=3"}).ConfigPath, "--nodes=3");
+  EXPECT_TRUE(Parse({"--nodes=3"}).Complaints.empty());
+}
+
+TEST(CommandLine, DropFilesThatMayBeNamedAlone) {
+  struct {
+    const char* path;
+    bool alone;
+  } cases[] = {{"/bbs/node1/door32.sys", true}, {"DOOR32.SYS", true},     {"/a/Door.Sys", true},
+               {"/a/DORINFO1.DEF", true},      {"/a/dorinfob.def", true}, {"/a/CALLINFO.BBS", true},
+               {"/a/SFDOORS.DAT", true},       {"/a/userinfo.dat", true}, {"/a/TRIBBS.SYS", true},
+               {"/a/PCBOARD.SYS", false},      {"/a/USERS.SYS", false},   {"/a/GTUSER.BBS", false},
+               {"/a/dorinfo.cfg", false},      {"/a/DORINFO10.DEF", false}, {"/a/my-door32.sys", false},
+               {"/a/door.sys/door.cfg", false}, {"", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(framework::DropFileNamedAlone(c.path) != nullptr, c.alone) << c.path;
+  }
+}
+
+}  // namespace

@@ -208,16 +208,22 @@ bool FileReplacement::Commit(int& error) {
 
 namespace {
 
-// The directory refuses new entries: the caller may choose another way.
-bool RefusesNewFiles(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+// The directory refuses new entries, or the file system has no room for a
+// second copy: the caller may choose another way (writing in place).
+bool RefusesNewFiles(int err) {
+  return err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT;
+}
 
-void WriteEvery(int fd, std::string_view bytes) {
+// False when there is no room for the new copy; other failures throw.
+bool WriteEvery(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == ENOSPC || errno == EDQUOT)) return false;
     if (n <= 0) ThrowFileError();
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+  return true;
 }
 
 // Mode, owner and group as asked; false when the system would not have it.
@@ -244,7 +250,7 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes, const Fil
     errno = error;
     ThrowFileError();
   }
-  WriteEvery(file->Fd(), bytes);
+  if (!WriteEvery(file->Fd(), bytes)) return false;
   if (keep && !Dress(file->Fd(), *keep)) return false;
   if (file->Commit(error)) return true;
   // A system without a way to name an unnamed file: a named one then.

@@ -71,7 +71,8 @@ struct FileLook {
 
 // The whole new content of `path` put in place through a FileReplacement.
 // True when `path` now holds `bytes`. False, with nothing changed, when the
-// directory takes no new file or when the new file could not be given
+// directory takes no new file, the file system has no room for the new copy,
+// or the new file could not be given
 // `keep`'s mode, owner and group (only root may give a file away); `keep`
 // null: the mode of the file it replaces. Other failures throw RunError.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes, const FileLook* keep,

@@ -22,6 +22,7 @@
 #include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
+#include "viewer/writer_lock.h"
 
 namespace viewer {
 namespace {
@@ -64,6 +65,7 @@ class Importer {
   }
 
   Totals totals;
+  bool readFailed = false;  // a file ended in a read error part-way
 
  private:
   bool ImportFrom(int fd, DataWriter& data) {
@@ -108,9 +110,11 @@ class Importer {
       if (!data.Add(quote) || !data.Add(kLineEnd)) break;
       ++imported;
     }
-    if (lines.ReadFailed())
+    if (lines.ReadFailed()) {
       err_ << "quoteview: " << shownName_ << ": " << std::strerror(EIO) << " after line "
            << lines.LineNumber() << "\n";
+      readFailed = true;
+    }
     out_ << shownName_ << ": " << read << " entries read, " << imported << " imported, " << skipped
          << " skipped\n";
     totals.imported += imported;
@@ -163,7 +167,10 @@ bool OpenOldData(const std::string& path, OldData& old, std::ostream& err) {
   fstat(old.fd, &info);
   old.size = info.st_size;
   char last = '\n';
-  if (old.size > 0 && ::pread(old.fd, &last, 1, old.size - 1) != 1) last = '\n';
+  // A DOS editor's end-of-file mark goes: after it, new quotes would be lost
+  // to DOS readers, and the mark itself would become a quote.
+  while (old.size > 0 && ::pread(old.fd, &last, 1, old.size - 1) == 1 && last == '\x1a') --old.size;
+  if (old.size == 0 || ::pread(old.fd, &last, 1, old.size - 1) != 1) last = '\n';
   old.endsWithLf = last == '\n';
   return true;
 }
@@ -180,6 +187,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
               const std::string& pointerPath, std::ostream& out, std::ostream& err) {
   bool utf8 = console::LocaleEncoding() == console::Encoding::kUtf8;
   UseUtf8Ctype();
+  WriterLock lock(dataPath);
   OldData old;
   if (!command.replace && !OpenOldData(dataPath, old, err)) return 1;
   if (old.size > kLargestDataBytes) {
@@ -215,6 +223,15 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
     err << "quoteview: no file could be read; nothing changed\n";
     return 1;
   }
+  if (importer.readFailed) {
+    err << "quoteview: a file could not be read to its end; nothing changed\n";
+    return 1;
+  }
+  if (importer.totals.imported == 0) {
+    // Nothing to add; and --replace must not leave the door without quotes.
+    err << "quoteview: no quote to import; nothing changed\n";
+    return command.replace ? 1 : 0;
+  }
   bool copied = old.fd < 0 || CopyStart(old.fd, data->Fd(), old.size);
   if (copied && !old.endsWithLf) copied = WriteAt(data->Fd(), kLineEnd, 2, old.size);
   if (writer.failed || !copied) {
@@ -229,7 +246,9 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
     err << "quoteview: " << index.error << "; nothing changed\n";
     return 1;
   }
-  // QUOTE.DAT first: the old index still fits the longer file.
+  // QUOTE.DAT first: after an append the old index still fits the longer
+  // file. After --replace a door starting between the two renames can pair
+  // the old index with the new quotes; no order of two renames avoids that.
   if (!data->Commit(error)) {
     err << "quoteview: cannot write " << dataPath << ": " << std::strerror(error)
         << "; nothing changed\n";

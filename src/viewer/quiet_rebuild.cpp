@@ -11,6 +11,7 @@
 #include "viewer/index_stream.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
+#include "viewer/writer_lock.h"
 
 namespace viewer {
 namespace {
@@ -66,6 +67,7 @@ RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath,
 }
 
 RebuildOutcome RebuildQuietly(const std::string& dataPath, const std::string& pointerPath) {
+  WriterLock lock(dataPath);
   int error = 0;
   int fd = OpenRegularFile(dataPath, error);
   if (fd < 0) return Failed(OpenErrorText(dataPath, error));

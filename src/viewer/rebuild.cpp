@@ -14,6 +14,7 @@
 #include "viewer/quote_file.h"
 #include "viewer/quote_window.h"
 #include "viewer/waits.h"
+#include "viewer/writer_lock.h"
 
 namespace viewer {
 namespace {
@@ -109,9 +110,11 @@ std::string TooLargeMessage(const std::string& dataPath, int64_t size) {
          std::to_string(kLargestDataBytes) + " that QUOTE.PTR can point into; QUOTE.PTR kept";
 }
 
-void RebuildPointerFile(Viewer& v) {
-  DrawProgressWindow(v);
+namespace {
 
+// The scan and the new index in its place, while no other writer runs.
+void ReplaceIndex(Viewer& v) {
+  WriterLock lock(v.state.DataPath);
   QuoteFile data = OpenQuoteFile(v, v.state.DataPath, "rb");
   if (!data.IsOpen()) EndViewer(1);
   struct stat info {};
@@ -146,6 +149,13 @@ void RebuildPointerFile(Viewer& v) {
   if (outcome.writeFailed || !pointer->Commit(error)) CloseFailed(v);
   pointer.reset();
   CloseQuoteFile(v, data);
+}
+
+}  // namespace
+
+void RebuildPointerFile(Viewer& v) {
+  DrawProgressWindow(v);
+  ReplaceIndex(v);
 
   bool key = WaitForKeyOrDelay(v, v.state.DelaySecs);
   v.console.GotoXY(kParkRow, 1);

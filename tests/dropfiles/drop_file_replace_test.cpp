@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,6 +131,33 @@ TEST(DropFileReplace, TheDoorsOwnFileIsRenamedOverWithItsMode) {
   EXPECT_NE(StatOf(path).st_ino, inode) << "a new file renamed into place";
   EXPECT_EQ(StatOf(path).st_mode & 07777, 0604u);
   EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
+}  // namespace
+}  // namespace dropfiles
+
+namespace dropfiles {
+namespace {
+
+// A file system with no room for a second copy (here: no inode left) still
+// takes the drop file back, written in place.
+TEST(DropFileReplace, AFullFileSystemStillTakesTheFileBackInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  vt::TempDir dir;
+  std::string mnt = dir.File("full");
+  ASSERT_EQ(mkdir(mnt.c_str(), 0755), 0);
+  // The root directory and the drop file take the only two inodes.
+  if (mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k,nr_inodes=2") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mnt};
+  std::string path = mnt + "/door32.sys";
+  vt::WriteFile(path, "old content\r\n");
+  ReplaceFile(path, "new\r\n");
+  EXPECT_EQ(vt::ReadFile(path), "new\r\n");
 }
 
 }  // namespace

@@ -188,6 +188,10 @@ TEST(CommandLine, AnExistingPathWithBlanksStaysWholeAndAWholeLineIsSplit) {
   EXPECT_EQ(whole.ConfigPath, "door.cfg");
   EXPECT_TRUE(whole.Local);
   EXPECT_TRUE(ParseCommandLine({"door.cfg local"}, none).Local);
+  // A host that hands over its whole line keeps the quotes a shell would take.
+  CommandLine quoted = ParseCommandLine({"door32.sys --bbs=\"My Board\" --sysop=\"Jane Doe\""}, none);
+  EXPECT_EQ(quoted.BbsName, "My Board");
+  EXPECT_EQ(quoted.SysopName, "Jane Doe");
 }
 
 }  // namespace

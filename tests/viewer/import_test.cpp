@@ -120,7 +120,11 @@ TEST_F(Import, RefusalsChangeNothing) {
   } cases[] = {
       {{"missing.txt"}, 1, "quoteview: no file could be read; nothing changed\n"},
       {{"fifo", "index.dat"}, 1, "quoteview: no file could be read; nothing changed\n"},
+      // A file with no quote in it must not leave the door without any.
+      {{"--replace", "blank.txt"}, 1, "quoteview: no quote to import; nothing changed\n"},
+      {{"blank.txt"}, 0, "quoteview: no quote to import; nothing changed\n"},
   };
+  dir.Write("blank.txt", "\n   \n\t\n");
   for (const Case& c : cases) {
     auto run = Run(c.args);
     EXPECT_EQ(run.code, c.code) << c.args[0];
@@ -131,6 +135,15 @@ TEST_F(Import, RefusalsChangeNothing) {
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.err, "quoteview: fifo: not a regular file\nquoteview: index.dat: not a text file\n");
   EXPECT_EQ(Data(), "Kept\r\nA quote\r\n");
+}
+
+TEST_F(Import, AnEndOfFileMarkAfterTheOldQuotesGoes) {
+  dir.Write("QUOTE.DAT", "First\r\nSecond\r\n\x1a");
+  dir.Write("new.txt", "Third\n");
+  auto run = Run({"new.txt"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(Data(), "First\r\nSecond\r\nThird\r\n");
+  ExpectIndexRight();
 }
 
 // Offsets past 2 GiB do not fit the index: the import refuses before it

@@ -17,6 +17,7 @@
 #include <ostream>
 
 #include "drop_visit.h"
+#include "support/loopback_port.h"
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
 
@@ -102,36 +103,6 @@ const Host kHosts[] = {
      {"@dir/run", "1"}, kTerminalSocket, "My Board", 9, 45, kTalisman},
 };
 
-struct Listener {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int port = 0;
-  Listener() {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-    EXPECT_EQ(::listen(fd, 1), 0);
-  }
-  ~Listener() { ::close(fd); }
-  int Connect() const {
-    int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    EXPECT_EQ(::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    return c;
-  }
-  int Accept(int waitMs = 10000) const {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, waitMs) <= 0) return -1;
-    return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-  }
-};
-
 // Reads from the caller's end until `text` came, or 10 s of silence.
 bool ReadUntil(int fd, std::string& got, const std::string& text) {
   char buf[4096];
@@ -153,7 +124,7 @@ TEST_P(HostEntry, CallerIsServedAndTheDropFileGoesBack) {
   std::string dir = std::filesystem::path(board.Write("door/LINTEX.ERR", "")).parent_path();
   vt::WriteQuoteFiles(dir, {"A caller's quote.|  - Anon"});
   std::string drop = board.Write(h.drop, h.bytes());
-  Listener relay;  // the host's port, or its telnet server
+  vt::LoopbackPort relay;  // the host's port, or its telnet server
   std::map<std::string, std::string> tokens = {{"@door", ORACLUM_BIN}, {"@dir", dir},
                                                {"@drop", drop}, {"@bbs", board.path()},
                                                {"@port", std::to_string(relay.port)}};

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "drop_visit.h"
+#include "support/loopback_port.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -184,21 +185,6 @@ bool Has(const Wire& w, const std::string& reply) {
   return std::find(w.replies.begin(), w.replies.end(), reply) != w.replies.end();
 }
 
-struct Listener {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int port = 0;
-  Listener() {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-  }
-  ~Listener() { ::close(fd); }
-};
-
 // How the door finds the caller's socket, and the key that ends the pause.
 struct Way {
   const char* name;
@@ -226,31 +212,21 @@ void OnTheLine(const Way& way, const std::function<void(Door&, Caller&, const Bo
   caller.telnet = way.telnet;
   if (way.at >= 0) {
     // A telnet connection the host accepted and hands over.
-    Listener host;
-    ASSERT_EQ(::listen(host.fd, 1), 0);
-    int hostSide = -1;
-    caller.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(host.port));
-    ASSERT_EQ(::connect(caller.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    hostSide = ::accept4(host.fd, nullptr, nullptr, SOCK_CLOEXEC);
+    vt::LoopbackPort host;
+    caller.fd = host.Connect();
+    int hostSide = host.Accept();
     ASSERT_GE(hostSide, 0);
     Door door(board, way.words, way.env, hostSide, way.at);
     ::close(hostSide);
     talk(door, caller, board);
     return;
   }
-  Listener host;
-  ASSERT_EQ(::listen(host.fd, 1), 0);
+  vt::LoopbackPort host;
   auto words = way.words;
   words.push_back("/TCP:" + std::to_string(host.port));
   Door door(board, words, way.env);
-  pollfd p{host.fd, POLLIN, 0};
-  ASSERT_GT(::poll(&p, 1, 10000), 0) << "the door did not connect";
-  caller.fd = ::accept4(host.fd, nullptr, nullptr, SOCK_CLOEXEC);
-  ASSERT_GE(caller.fd, 0);
+  caller.fd = host.Accept();
+  ASSERT_GE(caller.fd, 0) << "the door did not connect";
   talk(door, caller, board);
 }
 
@@ -328,7 +304,7 @@ TEST(TelnetSocket, HangUpOnEachLineEndsTheDoorWithTheWriteBack) {
 }
 
 TEST(TelnetSocket, LineThatCannotBeHadEndsWithAMessageAndTheErrorLog) {
-  Listener deaf;  // bound, never listening: nobody answers on its port
+  vt::LoopbackPort deaf(false);  // bound, never listening: nobody answers on its port
   std::string port = std::to_string(deaf.port);
   struct {
     std::vector<std::string> words;

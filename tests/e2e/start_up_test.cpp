@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "drop_visit.h"
+#include "support/captured_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,26 +61,9 @@ class Started {
   }
   // Reads both to their end, then the exit code (-1 after 30 s).
   int Finish() {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    pollfd fds[2] = {{caller_, POLLIN, 0}, {err_, POLLIN, 0}};
-    std::string* sinks[2] = {&caller, &err};
-    int open = 2;
-    while (open > 0 && std::chrono::steady_clock::now() < end) {
-      if (::poll(fds, 2, 1000) <= 0) continue;
-      for (int i = 0; i < 2; ++i) {
-        if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-        char buf[4096];
-        ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-        if (n > 0) {
-          sinks[i]->append(buf, static_cast<size_t>(n));
-        } else {
-          fds[i].fd = -1;
-          --open;
-        }
-      }
-    }
+    bool ended = vt::ReadBothToEnd(caller_, caller, err_, err, 30);
     int status = 0;
-    if (open == 0 && ::waitpid(pid_, &status, 0) == pid_) code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    if (ended && ::waitpid(pid_, &status, 0) == pid_) code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     return code_;
   }
   std::string caller, err;

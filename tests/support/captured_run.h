@@ -13,6 +13,10 @@ struct CapturedRun {
   std::string err;
 };
 
+// Reads `a` and `b` until both have ended, into `intoA` and `intoB`; false
+// when `timeoutSeconds` ran out first. The descriptors stay open.
+bool ReadBothToEnd(int a, std::string& intoA, int b, std::string& intoB, double timeoutSeconds);
+
 // Standard input is /dev/null; the environment is the test's own plus `env`.
 CapturedRun RunCaptured(const std::vector<std::string>& argv, const std::string& cwd = "",
                         const std::map<std::string, std::string>& env = {},

@@ -152,7 +152,7 @@ int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std:
     err << "quoteview: " << outcome.error << "\n";
     return 1;
   }
-  WarnOfLoneLineFeeds(paths.DataPath, err);
+  WarnOfLoneLineFeeds(paths.DataPath, outcome.firstLoneLineFeed, err);
   out << outcome.entries << "\n";
   return 0;
 }

@@ -10,6 +10,7 @@ namespace viewer {
 
 bool LineScanner::Refill() {
   if (atEnd_) return false;
+  if (end_ > 0) lastOfPrevious_ = buffer_[end_ - 1];
   base_ += static_cast<int64_t>(end_);
   next_ = end_ = 0;
   for (;;) {
@@ -32,6 +33,7 @@ bool LineScanner::ScanAcrossBuffers() {
   while (Refill()) {
     if (const void* lf = std::memchr(buffer_.get(), '\n', end_)) {
       next_ = static_cast<size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+      NoteLineEnd();
       return true;
     }
     next_ = end_;

@@ -24,11 +24,15 @@ class LineScanner {
       const char* from = buffer_.get() + next_;
       if (const void* lf = std::memchr(from, '\n', end_ - next_)) {
         next_ += static_cast<size_t>(static_cast<const char*>(lf) - from) + 1;
+        NoteLineEnd();
         return true;
       }
     }
     return ScanAcrossBuffers();
   }
+  // The number, from 1, of the first line scanned whose LF has no CR before
+  // it (the door would run that quote on into the next line); 0: none yet.
+  int64_t FirstLoneLineFeed() const { return firstLoneLf_; }
   // Bytes consumed so far: after a true ScanLine, the offset just past the LF.
   int64_t Position() const { return base_ + static_cast<int64_t>(next_); }
   // A read failed: the scan ended before the end of the file.
@@ -37,6 +41,12 @@ class LineScanner {
  private:
   bool ScanAcrossBuffers();
   bool Refill();
+  // After a line end found: next_ is just past its LF.
+  void NoteLineEnd() {
+    ++lines_;
+    char before = next_ >= 2 ? buffer_[next_ - 2] : lastOfPrevious_;
+    if (before != '\r' && firstLoneLf_ == 0) firstLoneLf_ = lines_;
+  }
 
   int fd_;
   std::unique_ptr<char[]> buffer_;
@@ -45,6 +55,9 @@ class LineScanner {
   int64_t base_ = 0;  // file offset of buffer_[0]
   bool atEnd_ = false;
   bool readFailed_ = false;
+  char lastOfPrevious_ = '\0';  // the byte before buffer_[0]
+  int64_t lines_ = 0;
+  int64_t firstLoneLf_ = 0;
 };
 
 class IndexWriter {

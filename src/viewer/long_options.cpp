@@ -4,6 +4,7 @@
 
 #include "quotedb/quote_index.h"
 #include "viewer/import.h"
+#include "viewer/lone_lf_warning.h"
 #include "viewer/quiet_rebuild.h"
 #include "viewer/viewer_main.h"
 
@@ -151,6 +152,7 @@ int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std:
     err << "quoteview: " << outcome.error << "\n";
     return 1;
   }
+  WarnOfLoneLineFeeds(paths.DataPath, outcome.firstLoneLineFeed, err);
   out << outcome.entries << "\n";
   return 0;
 }

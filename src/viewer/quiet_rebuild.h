@@ -12,6 +12,7 @@ struct RebuildOutcome {
   bool ok = false;
   uint32_t entries = 0;
   std::string error;  // the sysop's line when !ok
+  int64_t firstLoneLineFeed = 0;  // LineScanner::FirstLoneLineFeed of QUOTE.DAT
 };
 
 // The new QUOTE.PTR for the QUOTE.DAT open on `dataFd` (read from its start),

@@ -12,6 +12,7 @@
 #include "door/info_options.h"
 #include "dos/clock.h"
 #include "dos/signals.h"
+#include "framework/data_dir.h"
 #include "framework/door.h"
 #include "framework/error_report.h"
 #include "framework/standard_error.h"
@@ -21,10 +22,10 @@ namespace {
 
 // A failure nothing below expected: said where a sysop looks, since the
 // door's own screens may be gone by now.
-void ReportUnexpected(const std::string& what) {
+void ReportUnexpected(const std::string& what, const std::string& logPath) {
   framework::TellSysop("unexpected failure: " + what);
   try {
-    framework::AppendLine("LINTEX.ERR",
+    framework::AppendLine(logPath,
                           framework::ErrorLogLine(0, 0, dos::SystemClock().Now()) + " " + what);
   } catch (...) {
   }
@@ -73,9 +74,9 @@ int main(int argc, char** argv) {
   try {
     return door::RunDoor(door, *random);
   } catch (const std::exception& e) {
-    ReportUnexpected(e.what());
+    ReportUnexpected(e.what(), framework::DataFile(session.Command, "LINTEX.ERR"));
   } catch (...) {
-    ReportUnexpected("unknown exception");
+    ReportUnexpected("unknown exception", framework::DataFile(session.Command, "LINTEX.ERR"));
   }
   // The terminals are restored on the way out and the BBS gets its caller
   // back.

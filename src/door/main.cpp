@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "console/switchable_console.h"
 #include "door/door_main.h"
 #include "door/info_options.h"
+#include "door/start_check.h"
 #include "dos/clock.h"
 #include "dos/signals.h"
 #include "framework/data_dir.h"
@@ -49,6 +51,13 @@ int main(int argc, char** argv) {
   bool inAShell = ::isatty(0) && ::isatty(1) && !(consoleName && *consoleName);
   if (auto code = door::HandleInfoOptions(args, inAShell)) return *code;
   framework::EnvLookup env = framework::ProcessEnvironment();
+  if (!args.empty() && args[0] == "--check") {
+    args.erase(args.begin());
+    std::string findings;
+    int code = door::RunStartCheck(args, env, dos::SystemClock(), findings);
+    std::fputs(findings.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? code : 1;
+  }
   framework::Session session(framework::ParseCommandLine(args, env), env);
   bool named = false;
   std::unique_ptr<console::Console> screen;

@@ -6,8 +6,7 @@ namespace door {
 
 std::string UsageText() {
   return "Usage: oraclum CONFIG-FILE|DROP-FILE [WORD...]\n"
-         "       oraclum LOCAL\n"
-         "       oraclum --check CONFIG-FILE|DROP-FILE [WORD...]\n"
+         "       oraclum LOCAL     oraclum --check CONFIG-FILE|DROP-FILE [WORD...]\n"
          "A quote-of-the-day door: the BBS runs it with the door's configuration file.\n"
          "\n"
          "  CONFIG-FILE     four lines: the drop file's path (%PCBNODE% and the like are\n"
@@ -16,9 +15,7 @@ std::string UsageText() {
          "  DROP-FILE       door32.sys, DOOR.SYS, DORINFOx.DEF and the like, named alone\n"
          "  --node=N        the node for %PCBNODE% and %WCNODEID% without the variables\n"
          "  --bbs=NAME, --sysop=\"FIRST LAST\"   the names, for a drop file named alone\n"
-         "  --data=DIR      the directory of QUOTE.DAT, QUOTE.PTR and the logs\n"
-         "  --charset=cp437|utf8|ascii   what the caller's terminal gets (default cp437)\n"
-         "  --check         say what a start with these words would meet, without a visit\n"
+         "  --data=DIR      the quote files' and logs' directory; --charset=utf8|ascii\n"
          "  LOCAL           run for the sysop at this terminal, without drop file or caller\n"
          "  /STDIO          the caller is on standard input and output\n"
          "  /SOCKET:N       the caller's telnet socket is descriptor N\n"

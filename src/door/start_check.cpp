@@ -84,8 +84,13 @@ bool CheckDropFile(framework::Session& session, dos::Clock& clock, Findings& f) 
     try {
       upper = framework::ReadConfiguration(session, cl.ConfigPath);
     } catch (const dos::RunError& e) {
-      f.Problem("configuration file " + cl.ConfigPath + ": " + framework::WhyUnreadable(cl.ConfigPath) + ", " +
-                RunErrorText(e));
+      if (e.ErrNum == dos::kInputPastEnd) {
+        f.Problem("configuration file " + cl.ConfigPath +
+                  " has fewer than 4 lines: the drop file, the BBS's name, the sysop's first and last name");
+      } else {
+        f.Problem("configuration file " + cl.ConfigPath + ": " + framework::WhyUnreadable(cl.ConfigPath) +
+                  ", " + RunErrorText(e));
+      }
       return false;
     }
     f.Ok("configuration: " + cl.ConfigPath + " names the drop file " + session.DropFilePath);

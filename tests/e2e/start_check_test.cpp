@@ -89,6 +89,8 @@ TEST(StartCheck, EachBrokenSetUpIsNamed) {
        "problem: configuration file @/door.cfg: No such file or directory, File not found (error 53)\n"},
       {"ConfigurationIsAFifo", fifo("door.cfg"), {"@/door.cfg", "--node=1"},
        "problem: configuration file @/door.cfg: not a regular file, Path/File access error (error 75)\n"},
+      {"ShortConfiguration", [](vt::TempDir& d) { d.Write("door.cfg", "/bbs/door32.sys\r\nB\r\n"); },
+       {"@/door.cfg"}, "problem: configuration file @/door.cfg has fewer than 4 lines: "},
       {"NoNode", [](vt::TempDir&) {}, {"@/door.cfg"},
        "problem: %PCBNODE% has no value: give --node=N or set PCBNODE\n"},
       {"NotADropFile", [](vt::TempDir& d) { d.Write("door.cfg", "/bbs/CHAIN.TXT\r\nB\r\nJ\r\nD\r\n"); },

@@ -14,10 +14,10 @@ std::string DataFile(const CommandLine& command, const std::string& name) {
 }
 
 std::string DataDirectoryName(const CommandLine& command) {
-  if (!command.DataDir.empty()) return command.DataDir;
+  if (command.DataDir.starts_with('/')) return command.DataDir;
   char buf[4096];
-  if (::getcwd(buf, sizeof buf)) return buf;
-  return "the current directory";
+  if (!::getcwd(buf, sizeof buf)) return command.DataDir.empty() ? "the current directory" : command.DataDir;
+  return command.DataDir.empty() ? std::string(buf) : std::string(buf) + "/" + command.DataDir;
 }
 
 std::string DataDirectoryFault(const CommandLine& command) {

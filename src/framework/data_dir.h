@@ -10,8 +10,7 @@ namespace framework {
 // The path of one of the door's own files.
 std::string DataFile(const CommandLine& command, const std::string& name);
 
-// The directory as a sysop reads it in a message: --data as given, else the
-// current directory's full path.
+// The directory as a sysop reads it in a message: its full path.
 std::string DataDirectoryName(const CommandLine& command);
 
 // Empty when the data directory is one, else why not ("--data=/x: not a

@@ -36,7 +36,7 @@ bench: deps configure
 	@if [ -x $(BUILD)/quoteview_bench ]; then $(BUILD)/quoteview_bench; fi
 
 install: programs
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip --prefix "$(PREFIX)"
 
 uninstall:
 	@tools/uninstall.sh "$(DESTDIR)$(PREFIX)"

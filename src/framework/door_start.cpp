@@ -5,6 +5,7 @@
 
 #include "dropfiles/conversions.h"
 #include "framework/banner_screen.h"
+#include "framework/data_dir.h"
 #include "framework/error_trap.h"
 #include "framework/remote_start.h"
 #include "framework/standard_error.h"
@@ -45,6 +46,13 @@ void DoorStart(Door& door) {
 
     const CommandLine& cl = session.Command;
     for (const auto& complaint : cl.Complaints) TellSysop(complaint);
+    if (std::string refusal = cl.Refusal.empty() ? DataDirectoryFault(cl) : cl.Refusal; !refusal.empty()) {
+      TellSysop(refusal);
+      ShowErrorBanner(screen.Console, "The door's command line has an error!");
+      Delay(door, 3);
+      screen.Console.Flush();
+      throw ProgramEnd{0};
+    }
     if (cl.Local) {
       LocalSetup(session, door.clock);
     } else {

@@ -5,6 +5,7 @@
 #include "dropfiles/board_names.h"
 #include "dropfiles/conversions.h"
 #include "framework/banner_screen.h"
+#include "framework/caller_charset.h"
 #include "framework/com.h"
 #include "framework/configuration.h"
 #include "framework/drop_file_table.h"
@@ -108,6 +109,7 @@ void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
 
 void OpenCallerLine(Door& door) {
   OpenLine(door);
+  door.link.Line = WithCallerCharset(std::move(door.link.Line), door.session.Command.Charset);
   ArmCarrierEvent(door.link);
 }
 

@@ -16,6 +16,10 @@ namespace framework {
 using EnvLookup = std::function<std::string(const std::string&)>;
 EnvLookup ProcessEnvironment();
 
+// What the caller's terminal shows: code page 437 as it stands, each
+// character as its Unicode one in UTF-8, or 7-bit look-alikes.
+enum class CallerCharset { kCp437, kUtf8, kAscii };
+
 // What the command line asks for. The switches count only as words of their
 // own, so that paths such as /usr/local/... stay paths.
 struct CommandLine {
@@ -37,6 +41,14 @@ struct CommandLine {
   std::string BbsName, SysopName;
   // What was wrong with those words (each then ignored), for standard error.
   std::vector<std::string> Complaints;
+  // --data=DIR: the directory of QUOTE.DAT, QUOTE.PTR and the door's logs
+  // ("" = the current directory).
+  std::string DataDir;
+  // --charset=cp437|utf8|ascii.
+  CallerCharset Charset = CallerCharset::kCp437;
+  // A word the door cannot start with (a --charset it does not know, an
+  // empty --data), said on standard error before the door ends.
+  std::string Refusal;
 };
 
 // The command line's words: the arguments, or the one argument split at its

@@ -39,7 +39,7 @@ struct Host {
   const char* board;  // as the farewell names it
   size_t timeLine;    // the minutes left in the write-back, from 1
   int minutes;
-  const char* wrapper = nullptr;  // the script a host that passes no arguments runs as @dir/run
+  const std::string* wrapper = nullptr;  // the script a host that passes no arguments runs as @dir/run
 };
 
 void PrintTo(const Host& h, std::ostream* os) { *os << h.name; }
@@ -68,14 +68,16 @@ std::string Door32(const std::string& handle, const std::string& software, const
                        end);
 }
 
-const char kMagickaStdio[] =
-    "#!/bin/sh\n# Magicka passes: $1 = node, $2 = socket\ncd @dir || exit 1\n"
-    "exec @door \"@bbs/node$1/door32.sys\" --bbs=\"My Board\"\n";
-const char kMagickaSocket[] =
-    "#!/bin/sh\ncd @dir || exit 1\nexec @door \"@bbs/node$1/door32.sys\" --bbs=\"My Board\" /SOCKET:\"$2\"\n";
-const char kTalisman[] =
-    "#!/bin/sh\n# Talisman passes: $1 = node\ncd @dir || exit 1\n"
-    "exec @door \"@bbs/temp/$1/door32.sys\" --bbs=\"My Board\"\n";
+// The kit's scripts, set up as their comments tell: the board's paths in
+// their first lines, the door as installed.
+std::string KitScript(const char* name, std::map<std::string, std::string> edits) {
+  edits["@ORACLUM_BIN@"] = "@door";
+  return Replaced(vt::ReadFile(std::string(SOURCE_DIR) + "/examples/hosts/" + name + ".in"), edits);
+}
+const std::string kMagickaStdio = KitScript("magicka-door", {{"=/home/magicka", "=@bbs"}});
+const std::string kMagickaSocket = KitScript(
+    "magicka-door", {{"=/home/magicka", "=@bbs"}, {"--bbs=\"$board\"\n", "--bbs=\"$board\" /SOCKET:\"$2\"\n"}});
+const std::string kTalisman = KitScript("talisman-door", {{"=/home/bbs/temp", "=@bbs/temp"}});
 
 const Host kHosts[] = {
     {"EnigmaStdio", "drop/node1/door32.sys", SampleOf("DOOR32.SYS/enigma-node1-user.door32.sys"),
@@ -96,11 +98,11 @@ const Host kHosts[] = {
     {"WwivStdio", "temp/door32.sys", [] { return Door32("3", "WWIV 5.7", "2700", "\n"); },
      {"/bin/bash", "-c", "cd @dir && @door @drop /STDIO"}, kTerminalSocket, "the BBS", 9, 2700},
     {"MagickaStdio", "node1/door32.sys", [] { return Door32("3", "Magicka 0.14", "45", "\r\n"); },
-     {"@dir/run", "1", "3"}, kTerminalSocket, "My Board", 9, 45, kMagickaStdio},
+     {"@dir/run", "1", "3"}, kTerminalSocket, "My Board", 9, 45, &kMagickaStdio},
     {"MagickaSocket", "node1/door32.sys", [] { return Door32("3", "Magicka 0.14", "45", "\r\n"); },
-     {"/bin/sh", "-c", "@dir/run 1 3"}, kTelnetSocket, "My Board", 9, 45, kMagickaSocket},
+     {"/bin/sh", "-c", "@dir/run 1 3"}, kTelnetSocket, "My Board", 9, 45, &kMagickaSocket},
     {"Talisman", "temp/1/door32.sys", [] { return Door32("3", "Talisman v0.4", "45", "\r\n"); },
-     {"@dir/run", "1"}, kTerminalSocket, "My Board", 9, 45, kTalisman},
+     {"@dir/run", "1"}, kTerminalSocket, "My Board", 9, 45, &kTalisman},
 };
 
 // Reads from the caller's end until `text` came, or 10 s of silence.
@@ -129,7 +131,7 @@ TEST_P(HostEntry, CallerIsServedAndTheDropFileGoesBack) {
                                                {"@drop", drop}, {"@bbs", board.path()},
                                                {"@port", std::to_string(relay.port)}};
   if (h.wrapper) {
-    std::string run = board.Write("door/run", Replaced(h.wrapper, tokens));
+    std::string run = board.Write("door/run", Replaced(*h.wrapper, tokens));
     ::chmod(run.c_str(), 0755);
   }
   vt::RunOptions o{.argv = {}, .cwd = dir, .stdinIsPty = h.how != kTelnetSocket};

@@ -42,9 +42,14 @@ class SysopTerminal {
     if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
     reader_ = std::thread([this] {
       char buf[4096];
-      while (!stop_) {
+      for (;;) {
+        // Once asked to stop, only what is already there is read.
+        bool stopping = stop_;
         pollfd p{master_, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
+        if (::poll(&p, 1, stopping ? 0 : 20) <= 0) {
+          if (stopping) break;
+          continue;
+        }
         ssize_t n = ::read(master_, buf, sizeof buf);
         if (n <= 0) break;
         got_.append(buf, static_cast<size_t>(n));

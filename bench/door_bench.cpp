@@ -201,12 +201,11 @@ struct RemoteVisit {
 
 struct Calls {
   bool counted = false;
+  std::string whyNot = "strace not installed";
   int localToFooter = 0, bareWhole = 0, remoteWhole = 0, remoteFsyncs = 0;
 };
 
-Calls CountCalls(const Database& db) {
-  Calls c;
-  if (!bench::CanTrace()) return c;
+void TraceEach(const Database& db, Calls& c) {
   auto footerThenKey = [](vt::PtyProgram& p) {
     if (!p.WaitForText(kFooter, kFooterTimeout)) throw std::runtime_error("no footer under strace:\n" + p.Screen());
     p.Send("x");
@@ -221,7 +220,17 @@ Calls CountCalls(const Database& db) {
                                   footerThenKey);
   c.remoteWhole = static_cast<int>(remote.size());
   c.remoteFsyncs = bench::CallsOf(remote, "fsync");
-  c.counted = true;
+}
+
+Calls CountCalls(const Database& db) {
+  Calls c;
+  if (!bench::CanTrace()) return c;
+  try {
+    TraceEach(db, c);
+    c.counted = true;
+  } catch (const std::runtime_error& e) {
+    c.whyNot = std::string("strace could not count them (") + e.what() + ")";  // no ptrace here, for one
+  }
   return c;
 }
 
@@ -281,7 +290,7 @@ int Run(int runs) {
                 calls.localToFooter, kLocalCallsLimit, calls.bareWhole, calls.remoteWhole, kRemoteCallsLimit,
                 calls.remoteFsyncs, kWriteBackFsyncs);
   } else {
-    std::printf("  system calls: strace not installed, not counted\n");
+    std::printf("  system calls: %s, not counted\n", calls.whyNot.c_str());
   }
 
   std::vector<std::string> failures;

@@ -247,9 +247,11 @@ int Run(int runs) {
   TimeRun(small, true);
   TimeRun(large, true);
   std::vector<double> bare, hello, fortune;
+  std::mt19937 order(99);
   for (int i = 0; i < runs; ++i) {
-    // Interleaved, the order turned each round, so that drift in the
-    // machine's load hits every program alike.
+    // Interleaved, in a new order each round, so that drift in the machine's
+    // load, and what the program before leaves behind (fortune's longer run,
+    // for one), hit every program alike.
     std::vector<std::function<void()>> round = {
         [&] { small.millis.push_back(TimeRun(small, false)); },
         [&] { large.millis.push_back(TimeRun(large, false)); },
@@ -257,7 +259,7 @@ int Run(int runs) {
     };
     if (staticHello) round.push_back([&] { hello.push_back(TimeProgram({STATIC_HELLO_BIN}, kStaticLine)); });
     if (!corpus.empty()) round.push_back([&] { fortune.push_back(TimeProgram({kFortune, corpus}, "")); });
-    std::rotate(round.begin(), round.begin() + i % round.size(), round.end());
+    std::shuffle(round.begin(), round.end(), order);
     for (auto& run : round) run();
   }
 

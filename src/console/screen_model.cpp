@@ -44,7 +44,9 @@ int ParseParams(std::string_view text, std::array<int, kMaxParams>& params) {
 
 }  // namespace
 
-ScreenModel::ScreenModel(Encoding encoding) : encoding_(encoding) {}
+ScreenModel::ScreenModel(Encoding encoding) : encoding_(encoding) {
+  out_.reserve(2048);  // a whole first screen, status bar and quote, without growing
+}
 
 void ScreenModel::Write(std::string_view cp437) {
   touched_ = true;

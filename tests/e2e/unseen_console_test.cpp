@@ -135,12 +135,13 @@ TEST(UnseenConsole, TheCallerTheDropFileAndTheLogsAreTheSameAsWithASysopScreen) 
     EXPECT_FALSE(seen.errorLog);
     EXPECT_EQ(unseen.sysopSaw, "");
 
-    // The sysop's screen still has its bar.
+    // The sysop's screen still has its bar, one row up once the door left the
+    // cursor below it.
     vt::Screen screen(25, 80, nullptr);
     screen.Feed(seen.sysopSaw);
-    EXPECT_EQ(screen.Text(24, 1, 24), "0 (38400) Dana Whitfield") << screen.Dump();
-    EXPECT_NE(screen.Row(24).find("Quote Of The Dayv1.0"), std::string::npos) << screen.Dump();
-    EXPECT_NE(screen.Row(25).find("HOME=Help"), std::string::npos) << screen.Dump();
+    EXPECT_EQ(screen.Text(23, 1, 24), "0 (38400) Dana Whitfield") << screen.Dump();
+    EXPECT_NE(screen.Row(23).find("Quote Of The Dayv1.0"), std::string::npos) << screen.Dump();
+    EXPECT_NE(screen.Row(24).find("HOME=Help"), std::string::npos) << screen.Dump();
   }
 }
 

@@ -196,7 +196,8 @@ bool FdStream::WriteAll(std::string_view bytes) {
 }
 
 LineWait FdStream::Wait(int ms, bool inputQueued) {
-  if (lost_ || released_) return LineWait::kCannot;
+  if (released_) return LineWait::kCannot;
+  if (lost_) return LineWait::kActivity;
   // With input queued, only the end is waited for: the descriptor stays
   // readable until the queue is taken.
   pollfd p{inFd_, static_cast<short>(POLLRDHUP | (inputQueued ? 0 : POLLIN)), 0};

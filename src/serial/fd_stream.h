@@ -40,7 +40,8 @@ class FdStream {
   bool WriteAll(std::string_view bytes);
 
   // Waits up to `ms` for input (when none is queued) or the end of the
-  // stream, which it then notes; kCannot once released or ended.
+  // stream, which it then notes; kActivity at once when it has ended,
+  // kCannot once released.
   LineWait Wait(int ms, bool inputQueued);
   // Until what was written has been read by the other end, at most `most`:
   // a socket's send queue or a pipe's content empty. A pseudo-terminal does

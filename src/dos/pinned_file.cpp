@@ -9,10 +9,10 @@
 namespace dos {
 namespace {
 
-int OpenDirectory(const std::string& dir) {
+int OpenDirectory(const std::string& dir, int flags) {
   int fd;
   do {
-    fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd = ::open(dir.c_str(), flags | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -35,12 +35,16 @@ std::optional<PinnedFile> PinnedFile::Pin(const std::string& path) {
   size_t slash = real.rfind('/');
   std::string dir = slash == 0 ? "/" : real.substr(0, slash);
   std::string name = real.substr(slash + 1);
-  Fd dirFd(OpenDirectory(dir));
+  Fd dirFd(OpenDirectory(dir, O_RDONLY));
+  // A folder the door may only pass through still leads to the file, which
+  // is then rewritten in place.
+  bool readable = dirFd.valid();
+  if (!readable && errno == EACCES) dirFd = Fd(OpenDirectory(dir, O_PATH));
   struct stat st {};
   if (!dirFd.valid() || ::fstatat(dirFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(st.st_mode))
     return std::nullopt;
-  return PinnedFile(std::move(dirFd), name, real, st.st_dev, st.st_ino);
+  return PinnedFile(std::move(dirFd), readable, name, real, st.st_dev, st.st_ino);
 }
 
 bool PinnedFile::StillNamed(std::string& why) const {

@@ -20,6 +20,9 @@ class PinnedFile {
   static std::optional<PinnedFile> Pin(const std::string& path);
 
   int DirFd() const { return dir_.get(); }
+  // False when the directory could only be passed through, not read: no
+  // new file can be made and synced there.
+  bool DirReadable() const { return dirReadable_; }
   const std::string& Name() const { return name_; }  // within DirFd()
   const std::string& Path() const { return path_; }  // as resolved, for messages
 
@@ -32,11 +35,13 @@ class PinnedFile {
   bool StillNamed(std::string& why) const;
 
  private:
-  PinnedFile(Fd dir, std::string name, std::string path, dev_t dev, ino_t ino)
-      : dir_(std::move(dir)), name_(std::move(name)), path_(std::move(path)), dev_(dev), ino_(ino) {}
+  PinnedFile(Fd dir, bool dirReadable, std::string name, std::string path, dev_t dev, ino_t ino)
+      : dir_(std::move(dir)), dirReadable_(dirReadable), name_(std::move(name)),
+        path_(std::move(path)), dev_(dev), ino_(ino) {}
   bool Same(const struct stat& st) const { return st.st_dev == dev_ && st.st_ino == ino_; }
 
   Fd dir_;
+  bool dirReadable_;
   std::string name_;
   std::string path_;
   dev_t dev_;

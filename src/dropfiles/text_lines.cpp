@@ -81,8 +81,10 @@ void ReplaceFile(const dos::PinnedFile& pin, const std::string& bytes) {
   if (::fstat(old.get(), &st) != 0) dos::ThrowFileError();
   dos::FileLookAndAttributes keep{{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid},
                                   old.get()};
-  if (st.st_nlink == 1 && dos::ReplaceWholeFileAt(pin.DirFd(), pin.Name(), bytes, keep)) return;
-  dos::RemoveStaleTemporaries(pin.DirFd(), pin.Name());
+  if (st.st_nlink == 1 && pin.DirReadable() &&
+      dos::ReplaceWholeFileAt(pin.DirFd(), pin.Name(), bytes, keep))
+    return;
+  if (pin.DirReadable()) dos::RemoveStaleTemporaries(pin.DirFd(), pin.Name());
   RewriteOpenFile(OpenPinned(pin, O_WRONLY), bytes);
 }
 

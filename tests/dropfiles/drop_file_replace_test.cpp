@@ -101,6 +101,22 @@ TEST(DropFileReplace, AnotherUsersFileIsRewrittenInPlaceKeepingOwnerAndMode) {
   EXPECT_EQ(EntryCount(node), 1u);
 }
 
+// A node folder the door may pass through but not list: the file is still
+// found and rewritten in place.
+TEST(DropFileReplace, AFolderTheDoorCannotReadStillLeadsToTheFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for a second user id";
+  vt::TempDir dir;
+  std::string node = dir.File("node1");
+  std::string path = dir.Write("node1/DOOR.SYS", "old and longer\r\n");
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(node.c_str(), 0711), 0);
+  ASSERT_EQ(chown(path.c_str(), kDoorUid, kBbsGid), 0);
+  ino_t inode = StatOf(path).st_ino;
+  EXPECT_EQ(AsDoorUser([&] { ReplaceFile(path, "new\r\n"); }), 0);
+  EXPECT_EQ(vt::ReadFile(path), "new\r\n");
+  EXPECT_EQ(StatOf(path).st_ino, inode);
+}
+
 TEST(DropFileReplace, AWritableFileInADirectoryTheDoorCannotWriteIsWrittenBack) {
   vt::TempDir dir;
   std::string node = dir.File("node1");

@@ -319,11 +319,12 @@ TEST(EndOfCall, SlowRelayGetsTheWholeFarewell) {
   int status = 0;
   char c;
   auto until = std::chrono::steady_clock::now() + 10s;
-  // One byte a millisecond, and not one more once the door has exited.
+  // A byte at a time, about two a millisecond, and not one more once the
+  // door has exited.
   while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until) {
     pollfd p{master, POLLIN, 0};
     if (::poll(&p, 1, 1) > 0 && (p.revents & POLLIN) && ::read(master, &c, 1) == 1) got += c;
-    std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(500us);
   }
   ::close(master);
   if (::waitpid(pid, &status, WNOHANG) == 0) {

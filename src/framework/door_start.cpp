@@ -64,7 +64,7 @@ void DoorStart(Door& door) {
     }
     // A line the sysop named makes the visit remote whatever the drop file
     // says: some hosts write "local" for every caller they relay.
-    bool lineNamed = cl.Line || !cl.BadLineWord.empty();
+    bool lineNamed = !cl.Local && (cl.Line || !cl.BadLineWord.empty());
     rec.LocalMode = rec.BaudRate == "LOCAL" && !lineNamed ? 1 : 0;
     if (rec.LocalMode == 1 && !cl.Local && screen.TakeStdioConsole()) screen.Console.Clear();
     StatusLine(door);

@@ -126,6 +126,16 @@ TEST(LocalSetup, FillsTheSysopRecord) {
   EXPECT_EQ(rec.AnsiMode, -1);
 }
 
+// The word LOCAL is the sysop at the console, whatever line word stands
+// beside it: nothing is opened.
+TEST(DoorStart, LocalStaysLocalBesideALineWord) {
+  for (const char* word : {"/STDIO", "/TCP:0"}) {
+    Remote r({"LOCAL", word});
+    EXPECT_EQ(r.Visit([&] { DoorStart(r.door); }), -1) << word;
+    EXPECT_EQ(r.session.Record.LocalMode, 1) << word;
+  }
+}
+
 TEST(CommandLine, SwitchesCountOnlyAsWordsOfTheirOwn) {
   auto env = [](const std::string& n) { return n == "IRQ" ? std::string("7") : std::string(); };
   struct {

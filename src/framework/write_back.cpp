@@ -29,8 +29,8 @@ bool WriteBack(Session& session, dos::Clock& clock) {
   if (!format->Write) return true;
   dropfiles::DropContext dc = MakeDropContext(session, clock);
   try {
-    // The binary records are written by their names: the name must still
-    // be the file that was read.
+    // Looked at before any file is written: the PCBoard writers write the
+    // users file before the drop file itself.
     if (std::string why; dc.pin && !dc.pin->StillNamed(why)) {
       throw dropfiles::DropFileChanged{dc.pin->Path(), why};
     }

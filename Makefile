@@ -33,6 +33,7 @@ test: deps configure
 bench: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/oraclum_bench
+	$(BUILD)/hangup_bench
 	@if [ -x $(BUILD)/quoteview_bench ]; then $(BUILD)/quoteview_bench; fi
 
 install: programs

@@ -33,7 +33,11 @@ void ReportUnexpected(const std::string& what, const std::string& logPath) {
   }
 }
 
-void InstallHandlersFirst(int, char**, char**) { dos::InstallTerminationHandlers(); }
+// The first signal begins the end; the write-back it leads to must not be
+// cut short by the next one (a host sends SIGTERM right after the hang-up).
+void InstallHandlersFirst(int, char**, char**) {
+  dos::InstallTerminationHandlers(dos::LaterSignals::kHeld);
+}
 
 // Before anything else of the door, the C++ runtime's own start-up included:
 // a hang-up in the first moments ends the door as cleanly as a later one.

@@ -129,7 +129,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
   for (size_t i = 0; i < words.size(); ++i) {
     std::string w = dropfiles::UpperCase(words[i]);
     if (w == "LOCAL") cl.Local = true;
-    if (!cl.Line) cl.Line = LineWord(dropfiles::Trimmed(w));
+    if (!cl.Line && cl.BadLineWord.empty()) {
+      std::string word = dropfiles::Trimmed(w);
+      cl.Line = LineWord(word);
+      if (!cl.Line && (word.starts_with("/SOCKET:") || word.starts_with("/TCP:"))) {
+        cl.BadLineWord = dropfiles::Trimmed(words[i]);
+      }
+    }
     if (i == 0 || w.empty()) continue;  // the first is the configuration path, whatever it looks like
     if (!KnownWord(dropfiles::Trimmed(w))) cl.Complaints.push_back(words[i] + " ignored: not a word the door knows");
     if (w == "/FD") cl.Fossil = true;

@@ -70,7 +70,10 @@ void DoorStart(Door& door) {
       size_t blank = rec.UserName.find(' ');
       if (blank != std::string::npos) rec.FirstName = rec.UserName.substr(0, blank);
     }
-    rec.LocalMode = rec.BaudRate == "LOCAL" ? 1 : 0;
+    // A line the sysop named makes the visit remote whatever the drop file
+    // says: some hosts write "local" for every caller they relay.
+    bool lineNamed = !cl.Local && (cl.Line || !cl.BadLineWord.empty());
+    rec.LocalMode = rec.BaudRate == "LOCAL" && !lineNamed ? 1 : 0;
     if (rec.LocalMode == 1 && !cl.Local && screen.TakeStdioConsole()) screen.Console.Clear();
     StatusLine(door);
     screen.CursorRow = std::clamp(screen.Console.Row(), 1, 23);

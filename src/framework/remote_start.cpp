@@ -53,6 +53,9 @@ void NameTheBoard(Session& session) {
 void ReadTheDropFile(Door& door) {
   auto& session = door.session;
   auto& con = door.screen.Console;
+  // Resolved once, here: a link the sysop made is followed now, one swapped
+  // in during the visit never is.
+  session.DropFilePin = dos::PinnedFile::Pin(session.DropFilePath);
   dropfiles::DropContext dc = MakeDropContext(session, door.clock);
   try {
     Trapped(TrapModule::kGetSys, [&] {

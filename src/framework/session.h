@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/pinned_file.h"
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_context.h"
 #include "serial/line_factory.h"
@@ -34,6 +35,9 @@ struct CommandLine {
   int IrqNumber = 0;  // accepted for compatibility; there is no interrupt to set
   // The first /STDIO, /SOCKET:n or /TCP:port word (any case), when there is one.
   std::optional<serial::LineChoice> Line;
+  // A /SOCKET: or /TCP: word whose number names no line (/TCP:0, /TCP:abc),
+  // as written: the start fails rather than guess another line.
+  std::string BadLineWord;
   // --node=N: the node for %PCBNODE% and %WCNODEID% when the environment
   // gives none. --bbs=NAME, --sysop="First Last": the names a drop file
   // named alone does not give. Each the last valid one given.
@@ -69,6 +73,9 @@ struct Session {
   // before a drop file was named.
   const DropFileFormat* DropFile = nullptr;
   std::string DropFilePath;  // as the configuration wrote it, tokens filled in
+  // The drop file found at that path just before it was read: the file the
+  // write-back writes, and only while the path still names it.
+  std::optional<dos::PinnedFile> DropFilePin;
   dropfiles::CallerRecord Record;
   dropfiles::Carried Carried;  // what the drop file's writer needs back
   std::string BbsName;

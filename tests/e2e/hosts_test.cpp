@@ -40,6 +40,8 @@ struct Host {
   size_t timeLine;    // the minutes left in the write-back, from 1
   int minutes;
   const std::string* wrapper = nullptr;  // the script a host that passes no arguments runs as @dir/run
+  bool inBoardFolder = false;     // the host starts the line in its own folder, not the door's
+  bool stdinNull = false;         // standard input /dev/null, not the terminal
 };
 
 void PrintTo(const Host& h, std::ostream* os) { *os << h.name; }
@@ -62,10 +64,21 @@ std::function<std::string()> SampleOf(const char* rel, std::map<size_t, std::str
 }
 
 std::string Door32(const std::string& handle, const std::string& software, const std::string& time,
-                   const std::string& end) {
-  return visit::Joined({"2", handle, "38400", software, "7", "Dana Whitfield", "NightOwl", "30", time,
-                        "1", "1"},
+                   const std::string& end, const std::string& commType = "2") {
+  return visit::Joined({commType, handle, "38400", software, "7", "Dana Whitfield", "NightOwl", "30",
+                        time, "1", "1"},
                        end);
+}
+
+// WWIV 5.9 on Linux: comm type 0 (local) for every caller, its socket on
+// line 2, the seconds left on line 9, LF line ends.
+std::string WwivDoor32() { return Door32("3", "WWIV 5.9", "2700", "\n", "0"); }
+// Its DOOR.SYS beside it: LF line ends, line 1 COM1.
+std::string WwivDoorSys() {
+  auto l = linefiles::LinesOf(
+      visit::Sample("DOOR.SYS/synchronet-remote-telnet-node3-native-52line.DOOR.SYS"));
+  l.at(0) = "COM1";
+  return visit::Joined(l, "\n");
 }
 
 // The kit's scripts, set up as their comments tell: the board's paths in
@@ -94,9 +107,21 @@ const Host kHosts[] = {
      {"@door", "@drop", "/SOCKET:3"}, kTelnetSocket, "the BBS", 9, 51},
     {"Mystic", "temp1/door32.sys", [] { return Door32("0", "Mystic 1.12", "45", "\n"); },
      {"/bin/sh", "-c", "cd @dir && @door @drop --bbs=\"My Board\""}, kTerminal, "My Board", 9, 45},
-    // WWIV's line 9 is the seconds left; line 2 its socket, still open.
-    {"WwivStdio", "temp/door32.sys", [] { return Door32("3", "WWIV 5.7", "2700", "\n"); },
-     {"/bin/bash", "-c", "cd @dir && @door @drop /STDIO"}, kTerminalSocket, "the BBS", 9, 2700},
+    // WWIV runs the chain through bash in its own folder: Exec Mode STDIO
+    // (a pseudo-terminal, the socket still open), SOCK_PORT (standard input
+    // /dev/null, %Z the port) and none (the raw telnet socket as %H).
+    {"WwivStdio", "e/1/temp/door32.sys", WwivDoor32,
+     {"/bin/bash", "-c", "cd @dir && @door @drop /STDIO --bbs=\"My Board\""}, kTerminalSocket,
+     "My Board", 9, 2700, nullptr, true},
+    {"WwivStdioDoorSys", "e/1/temp/DOOR.SYS", WwivDoorSys,
+     {"/bin/bash", "-c", "cd @dir && @door @drop --bbs=\"My Board\""}, kTerminalSocket, "My Board",
+     19, 51, nullptr, true},
+    {"WwivSockPort", "e/1/temp/door32.sys", WwivDoor32,
+     {"/bin/bash", "-c", "cd @dir && @door @drop /TCP:@port --bbs=\"My Board\""}, kPort, "My Board", 9,
+     2700, nullptr, true, true},
+    {"WwivSocket", "e/1/temp/door32.sys", WwivDoor32,
+     {"/bin/bash", "-c", "cd @dir && @door @drop /SOCKET:3 --bbs=\"My Board\""}, kTelnetSocket,
+     "My Board", 9, 2700, nullptr, true},
     {"MagickaStdio", "node1/door32.sys", [] { return Door32("3", "Magicka 0.14", "45", "\r\n"); },
      {"@dir/run", "1", "3"}, kTerminalSocket, "My Board", 9, 45, &kMagickaStdio},
     {"MagickaSocket", "node1/door32.sys", [] { return Door32("3", "Magicka 0.14", "45", "\r\n"); },
@@ -134,7 +159,8 @@ TEST_P(HostEntry, CallerIsServedAndTheDropFileGoesBack) {
     std::string run = board.Write("door/run", Replaced(*h.wrapper, tokens));
     ::chmod(run.c_str(), 0755);
   }
-  vt::RunOptions o{.argv = {}, .cwd = dir, .stdinIsPty = h.how != kTelnetSocket};
+  vt::RunOptions o{.argv = {}, .cwd = h.inBoardFolder ? board.path() : dir,
+                   .stdinIsPty = h.how != kTelnetSocket && !h.stdinNull};
   for (const auto& a : h.argv) o.argv.push_back(Replaced(a, tokens));
   int caller = -1, hostSide = -1;
   if (h.how == kTerminalSocket || h.how == kTelnetSocket) {

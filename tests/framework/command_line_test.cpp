@@ -52,6 +52,19 @@ TEST(CommandLine, BadHostWordsAreSaidAndIgnored) {
   EXPECT_TRUE(Parse({"--nodes=3"}).Complaints.empty());
 }
 
+// A line word whose number names no line is kept as written, so that the
+// start refuses it instead of running on another line; a good word before it
+// still wins.
+TEST(CommandLine, MalformedLineWordsAreKeptForTheStartToRefuse) {
+  for (const char* word : {"/TCP:0", "/TCP:65536", "/tcp:abc", "/TCP:", "/SOCKET:x", "/SOCKET:-1"}) {
+    auto cl = Parse({"/bbs/door32.sys", word});
+    EXPECT_FALSE(cl.Line) << word;
+    EXPECT_EQ(cl.BadLineWord, word);
+  }
+  EXPECT_EQ(Parse({"/bbs/door32.sys", "/TCP:2323", "/TCP:0"}).BadLineWord, "");
+  EXPECT_EQ(Parse({"/bbs/door32.sys", "/STDIOX", "STDIO"}).BadLineWord, "");
+}
+
 TEST(CommandLine, DropFilesThatMayBeNamedAlone) {
   struct {
     const char* path;

@@ -76,20 +76,23 @@ bbs=$dest/bbs
 mkdir -p "$door" "$bbs/node1" "$bbs/temp/1"
 cp -R "$kitprefix/share/oraclum/." "$door/"
 sed -i "1s|.*|$bbs/node%PCBNODE%/door32.sys|" "$door/door.cfg"
-sed -i "s|^bbs_path=.*|bbs_path=$bbs|" "$door/hosts/magicka-door"
-sed -i "s|^temp_path=.*|temp_path=$bbs/temp|" "$door/hosts/talisman-door"
+# The host scripts go into the door's directory, as their comments say.
+cp "$door/hosts/magicka-door" "$door/hosts/talisman-door" "$door/"
+sed -i "s|^bbs_path=.*|bbs_path=$bbs|" "$door/magicka-door"
+sed -i "s|^temp_path=.*|temp_path=$bbs/temp|" "$door/talisman-door"
 visit() {  # script drop-file args...
   local script=$1 drop=$2
   shift 2
   cp "$door/examples/door32.sys" "$drop"
   local out rc=0
+  # The caller presses a key and hangs up: the visit is served and written back either way.
   out=$(cd / && printf k | "$door/$script" "$@" 2>&1) || rc=$?
   [ $rc -eq 0 ] || fail "$script: exit code $rc: $out"
-  case $out in *"Quote Of The Day"*) ;; *) fail "$script: no visit: $out" ;; esac
+  case $out in *"Your Quote of the Day"*) ;; *) fail "$script: no visit: $out" ;; esac
   [ "$(wc -l <"$drop")" -eq 11 ] || fail "$script: the drop file did not come back whole"
   sed -n 9p "$drop" | grep -qx -e $'45\r' -e $'44\r' || fail "$script: line 9 of the drop file is $(sed -n 9p "$drop")"
 }
 visit run-door "$bbs/node1/door32.sys" 1
-visit hosts/magicka-door "$bbs/node1/door32.sys" 1 5
-visit hosts/talisman-door "$bbs/temp/1/door32.sys" 1
+visit magicka-door "$bbs/node1/door32.sys" 1 5
+visit talisman-door "$bbs/temp/1/door32.sys" 1
 echo "install tree, man pages, uninstall and the kit's scripts OK"

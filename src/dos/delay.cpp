@@ -5,12 +5,6 @@
 #include "dos/signals.h"
 
 namespace dos {
-namespace {
-// Short enough that a termination signal ends a wait without delay even
-// when the sleep itself was not interrupted.
-constexpr double kSliceSeconds = 0.05;
-}  // namespace
-
 void Delay(Clock& clock, unsigned Seconds) {
   Delay(clock, Seconds, [&clock](double s) {
     clock.Sleep(s);
@@ -18,7 +12,7 @@ void Delay(Clock& clock, unsigned Seconds) {
   });
 }
 
-void Delay(Clock& clock, unsigned Seconds, const std::function<bool(double)>& sleep) {
+void Delay(Clock& clock, unsigned Seconds, const std::function<bool(double)>& sleep, double slice) {
   if (Seconds == 0) return;
   // The wait ends on a tick boundary of the PC timer, so the tick running
   // at the call counts as the first one.
@@ -27,7 +21,7 @@ void Delay(Clock& clock, unsigned Seconds, const std::function<bool(double)>& sl
   while (PendingSignal() == 0) {
     double left = end - clock.Monotonic();
     if (left <= 0) return;
-    if (sleep(std::min(left, kSliceSeconds))) return;
+    if (sleep(std::min(left, slice))) return;
   }
 }
 

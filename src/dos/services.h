@@ -25,14 +25,21 @@ void FindFirst(const std::string& FileSpec, int Attributes, int& Result, SearchR
 // Size of the entry of the record's last successful search (0 before any).
 void FileSize(const SearchRecord& Found, int32_t& Size);
 
+constexpr double kTickSeconds = 65536.0 / 1193182.0;
+// Short enough that a termination signal ends a wait without delay even when
+// the sleep itself was not interrupted.
+constexpr double kSliceSeconds = 0.05;
+
 // Seconds x 18 ticks of the PC timer (65536/1193182 s a tick); the first tick
 // of a call is partial. Sleeps; returns early when a termination signal is
 // pending.
 void Delay(Clock& clock, unsigned Seconds);
 // The same, sleeping through `sleep`, which waits up to the seconds it is
-// given and answers true when the wait is to end at once.
-void Delay(Clock& clock, unsigned Seconds, const std::function<bool(double)>& sleep);
+// given and answers true when the wait is to end at once; no single wait is
+// longer than `slice` seconds.
+void Delay(Clock& clock, unsigned Seconds, const std::function<bool(double)>& sleep,
+           double slice = kSliceSeconds);
 
-constexpr double kTickSeconds = 65536.0 / 1193182.0;
+
 
 }  // namespace dos

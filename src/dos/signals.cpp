@@ -1,8 +1,11 @@
 #include "dos/signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 
 namespace dos {
@@ -12,6 +15,10 @@ constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 volatile std::sig_atomic_t pendingSignal = 0;
 volatile std::sig_atomic_t laterHeld = 0;
+// The pipe a wait polls beside its own descriptor: the handler writes a byte,
+// so a signal that lands just before a poll still ends it.
+volatile std::sig_atomic_t wakeWrite = -1;
+int wakeRead = -1;
 
 // Fixed size: the handler may not allocate, and only the terminals register.
 constexpr int kMaxRestores = 8;
@@ -21,6 +28,11 @@ volatile std::sig_atomic_t restoreCount = 0;
 void OnTermination(int sig) {
   if (pendingSignal == 0) {
     pendingSignal = sig;
+    if (wakeWrite >= 0) {
+      int saved = errno;
+      [[maybe_unused]] ssize_t n = ::write(wakeWrite, "!", 1);
+      errno = saved;
+    }
     return;
   }
   // A hang-up and the host's SIGTERM come together: the end the first one
@@ -78,7 +90,47 @@ TerminationSignalsBlocked::TerminationSignalsBlocked() {
 
 TerminationSignalsBlocked::~TerminationSignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
-void ClearPendingSignal() { pendingSignal = 0; }
+void ClearPendingSignal() {
+  pendingSignal = 0;
+  char drained[64];
+  if (wakeRead >= 0) {
+    while (::read(wakeRead, drained, sizeof drained) > 0) {
+    }
+  }
+}
+
+namespace {
+
+// Above standard input, output and error, even when one of them was closed.
+int AboveStandard(int fd) {
+  if (fd < 0 || fd > 2) return fd;
+  int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  ::close(fd);
+  return moved;
+}
+
+}  // namespace
+
+int SignalWakeFd() {
+  if (wakeRead >= 0) return wakeRead;
+  int ends[2];
+  if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return -1;
+  int readEnd = AboveStandard(ends[0]);
+  int writeEnd = AboveStandard(ends[1]);
+  if (readEnd < 0 || writeEnd < 0) {
+    if (readEnd >= 0) ::close(readEnd);
+    if (writeEnd >= 0) ::close(writeEnd);
+    return -1;
+  }
+  wakeRead = readEnd;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  wakeWrite = writeEnd;
+  // A signal that came before the pipe was there is pending already.
+  if (pendingSignal != 0) {
+    [[maybe_unused]] ssize_t n = ::write(writeEnd, "!", 1);
+  }
+  return wakeRead;
+}
 
 void AddEmergencyRestore(EmergencyRestoreFn fn) {
   if (!fn) return;

@@ -19,6 +19,10 @@ void InstallTerminationHandlers(LaterSignals later = LaterSignals::kEndTheProces
 // The signal number that arrived, or 0.
 int PendingSignal();
 void ClearPendingSignal();  // tests only
+// A descriptor that turns readable once a termination signal is pending:
+// a wait polls it beside its own, so it needs no short slices to notice one.
+// Made on first use; -1 when no pipe can be had.
+int SignalWakeFd();
 
 // Called from the signal handler on a second signal; must be
 // async-signal-safe (write, tcsetattr).

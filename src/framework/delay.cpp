@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "dos/services.h"
 #include "dos/signals.h"
 #include "framework/banner_screen.h"
@@ -13,13 +15,24 @@ void Delay(Door& door, unsigned Seconds) {
   // The wait is on the line itself: a hang-up ends it the moment it
   // happens, not at the next key poll.
   auto& link = door.link;
-  dos::Delay(door.clock, Seconds, [&](double s) {
-    serial::LineWait w = link.Line->Wait(s);
-    if (w == serial::LineWait::kCannot) door.clock.Sleep(s);
-    if (w != serial::LineWait::kActivity || !link.Line->CarrierLost()) return false;
-    link.CarrierEventPending = true;
-    return true;
-  });
+  // The line's wait also ends on a termination signal, so the short slices
+  // are only for a sysop's screen to see the time pass; with none, one wait.
+  bool lineWakes = dos::SignalWakeFd() >= 0;
+  double slice = door.screen.Console.Seen() || !lineWakes ? dos::kSliceSeconds : Seconds + 1.0;
+  dos::Delay(
+      door.clock, Seconds,
+      [&](double s) {
+        serial::LineWait w = link.Line->Wait(s);
+        if (w == serial::LineWait::kCannot) {
+          // A line that cannot wait (a closed one, a fake) sleeps in slices.
+          door.clock.Sleep(std::min(s, dos::kSliceSeconds));
+          return false;
+        }
+        if (w != serial::LineWait::kActivity || !link.Line->CarrierLost()) return false;
+        link.CarrierEventPending = true;
+        return true;
+      },
+      slice);
   ServeCarrierEvent(door.link);
 }
 

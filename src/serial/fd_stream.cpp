@@ -200,10 +200,14 @@ LineWait FdStream::Wait(int ms, bool inputQueued) {
   if (lost_) return LineWait::kActivity;
   // With input queued, only the end is waited for: the descriptor stays
   // readable until the queue is taken.
-  pollfd p{inFd_, static_cast<short>(POLLRDHUP | (inputQueued ? 0 : POLLIN)), 0};
-  int r = poll(&p, 1, ms);
+  pollfd fds[2] = {{inFd_, static_cast<short>(POLLRDHUP | (inputQueued ? 0 : POLLIN)), 0},
+                   {dos::SignalWakeFd(), POLLIN, 0}};
+  // Checked after the wake pipe exists: a signal from now on wakes the poll.
+  if (dos::PendingSignal() != 0) return LineWait::kQuiet;
+  int r = poll(fds, fds[1].fd >= 0 ? 2 : 1, ms);
   if (r < 0) return errno == EINTR ? LineWait::kQuiet : (lost_ = true, LineWait::kActivity);
-  if (r == 0) return LineWait::kQuiet;
+  pollfd& p = fds[0];
+  if (r == 0 || p.revents == 0) return LineWait::kQuiet;
   if (p.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)) {
     // What the caller typed before hanging up is still theirs.
     if (!inputQueued && (p.revents & POLLIN)) CheckLost();
@@ -255,8 +259,14 @@ void FdStream::Drain(std::chrono::milliseconds most) {
   if (unread < 0 && IsPseudoTerminal(writeFd_)) {
     auto linger = std::min<steady_clock::duration>(kPerByteOnATerminal * lastWrite_, most);
     auto end = steady_clock::now() + linger;
-    while (steady_clock::now() < end && dos::PendingSignal() == 0) {
-      std::this_thread::sleep_for(std::min<steady_clock::duration>(kStep, end - steady_clock::now()));
+    // One wait, not a sleep loop: it ends early when the host closes its
+    // side (POLLHUP) or a termination signal arrives.
+    pollfd fds[2] = {{writeFd_, 0, 0}, {dos::SignalWakeFd(), POLLIN, 0}};
+    while (dos::PendingSignal() == 0) {
+      auto left = duration_cast<milliseconds>(end - steady_clock::now()).count();
+      if (left <= 0) break;
+      int r = poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>(left));
+      if (r > 0 || (r < 0 && errno != EINTR)) break;
     }
   }
   lastWrite_ = 0;

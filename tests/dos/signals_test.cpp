@@ -1,6 +1,7 @@
 #include "dos/signals.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,26 @@ TEST(Signals, FirstSignalOnlySetsTheFlag) {
   EXPECT_EQ(dos::PendingSignal(), SIGHUP);
   dos::ClearPendingSignal();
   EXPECT_EQ(dos::PendingSignal(), 0);
+}
+
+// A wait that polls the wake descriptor ends on a signal that came before
+// the pipe was made and on one that comes after; clearing the signal quiets it.
+TEST(Signals, TheWakeDescriptorIsReadableWhileASignalIsPending) {
+  dos::InstallTerminationHandlers();
+  dos::ClearPendingSignal();
+  auto readable = [] {
+    pollfd p{dos::SignalWakeFd(), POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+  };
+  raise(SIGTERM);  // perhaps before the pipe exists: it is made readable on creation
+  ASSERT_GE(dos::SignalWakeFd(), 3);
+  EXPECT_TRUE(readable());
+  dos::ClearPendingSignal();
+  EXPECT_FALSE(readable());
+  raise(SIGHUP);
+  EXPECT_TRUE(readable());
+  dos::ClearPendingSignal();
+  EXPECT_FALSE(readable());
 }
 
 TEST(Signals, ASignalTheParentHeldBackArrivesWithTheHandlerInPlace) {

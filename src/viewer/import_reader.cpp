@@ -103,7 +103,7 @@ bool EntryReader::Next(RawEntry& entry) {
     while (lines_.Next(line, cut)) {
       any = true;
       if (format_ == ImportFormat::kLines) {
-        if (!HasVisible(line)) continue;
+        if (!HasVisible(line) && !keepBlank_) continue;
         entry = {{line}, lines_.LineNumber(), cut, true};
         return true;
       }
@@ -117,7 +117,7 @@ bool EntryReader::Next(RawEntry& entry) {
       else entry.lines.push_back(line);
     }
     if (!any) return false;
-    if (entry.visible) return true;
+    if (entry.visible || (keepBlank_ && !entry.lines.empty())) return true;
     if (format_ == ImportFormat::kLines) return false;
   }
 }

@@ -1,5 +1,6 @@
 #include "viewer/import_text.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace viewer {
@@ -123,30 +124,34 @@ class QuoteWriter {
     }
     blank_ = !out_.empty() && !breakNext_;
   }
-  void Break() {
-    if (!out_.empty()) breakNext_ = true;
+  void Break(int count = 1) {
+    if (!out_.empty()) breakNext_ = std::max(breakNext_, count);
   }
   void Author(const std::u32string& name, long line) {
     if (out_.empty()) return Text(name, line);
     out_ += "|  - ";
-    blank_ = breakNext_ = false;
+    blank_ = false;
+    breakNext_ = 0;
     Text(name, line);
   }
   std::string Take() { return std::move(out_); }
 
  private:
   void Separate() {
-    if (breakNext_) out_ += '|';
+    if (breakNext_ > 0) out_.append(static_cast<size_t>(breakNext_), '|');
     else if (blank_) out_ += ' ';
-    breakNext_ = blank_ = false;
+    breakNext_ = 0;
+    blank_ = false;
   }
 
   Cp437Encoder& encoder_;
   const ChangeReport& report_;
   std::string out_;
   bool blank_ = false;
-  bool breakNext_ = false;
+  int breakNext_ = 0;  // the "|" to write before the next character
 };
+
+constexpr size_t kShortLine = 45;
 
 }  // namespace
 
@@ -208,8 +213,29 @@ Tail FindTail(const std::u32string& line) {
   return {marker, name};
 }
 
+bool IsAttributionOnly(const std::u32string& line) {
+  size_t indent = Indent(line);
+  if (MarkerAt(line, indent) == 0) return false;
+  size_t name = NameStart(line, indent);
+  return name < line.size() && !(line[name] >= 'a' && line[name] <= 'z');
+}
+
+bool KeepsItsLines(const std::vector<SourceLine>& body) {
+  if (body.size() < 2) return false;
+  size_t shortLines = 0, least = std::u32string::npos;
+  for (const SourceLine& line : body) {
+    size_t indent = Indent(line.text);
+    least = std::min(least, indent);
+    if (Trim(line.text).size() < kShortLine) ++shortLines;
+  }
+  size_t deeper = 0;
+  for (size_t i = 1; i < body.size(); ++i)
+    if (Indent(body[i].text) > least) ++deeper;
+  return shortLines * 2 > body.size() || deeper * 2 > body.size() - 1;
+}
+
 std::string BuildQuote(const std::vector<SourceLine>& lines, Cp437Encoder& encoder,
-                       const ChangeReport& report) {
+                       const ChangeReport& report, LineBreaks breaks) {
   size_t first = 0, end = lines.size();
   while (first < end && IsBlankLine(lines[first].text)) ++first;
   while (end > first && IsBlankLine(lines[end - 1].text)) --end;
@@ -231,17 +257,26 @@ std::string BuildQuote(const std::vector<SourceLine>& lines, Cp437Encoder& encod
     author.emplace_back(Trim(text, tail.name), kept.back().number);
     --bodyEnd;
   }
-  bool blankRun = false;
+  std::vector<SourceLine> body;
+  for (size_t i = 0; i < bodyEnd; ++i)
+    if (!IsBlankLine(kept[i].text)) body.push_back(kept[i]);
+  if (!lastBody.empty()) body.push_back({lastBody, kept.back().number});
+  bool keepLines = breaks == LineBreaks::kKeepAll || KeepsItsLines(body);
+  int blankRun = 0;
   for (size_t i = 0; i < bodyEnd; ++i) {
     if (IsBlankLine(kept[i].text)) {
-      blankRun = true;
+      ++blankRun;
       continue;
     }
-    if (blankRun) writer.Break();
-    blankRun = false;
+    if (blankRun) writer.Break(keepLines ? blankRun + 1 : 1);
+    else if (keepLines) writer.Break();
+    blankRun = 0;
     writer.Text(kept[i].text, kept[i].number);
   }
-  if (!lastBody.empty()) writer.Text(lastBody, kept.back().number);
+  if (!lastBody.empty()) {
+    if (keepLines) writer.Break();
+    writer.Text(lastBody, kept.back().number);
+  }
   for (size_t k = 0; k < author.size(); ++k) {
     if (k == 0) writer.Author(author[k].first, author[k].second);
     else writer.Text(author[k].first, author[k].second);

@@ -37,11 +37,24 @@ Tail FindTail(const std::u32string& line);
 using ChangeReport = std::function<void(long line, char32_t from, const std::string& to,
                                         Cp437Encoder::Change change)>;
 
+// A line that is only an attribution: "-- Name", "— Name", "― Name" or
+// "- Name", indented or not, the name not starting with a small letter.
+bool IsAttributionOnly(const std::u32string& line);
+
+// Verse, dialogue, lists and pictures keep their lines; prose is joined.
+enum class LineBreaks { kByShape, kKeepAll };
+
+// Most of the lines short, or most of them after the first indented deeper
+// than the least indented one: the entry's line breaks matter.
+bool KeepsItsLines(const std::vector<SourceLine>& body);
+
 // The entry's CP437 line without its line end; empty when nothing is left.
-// Several lines are joined by blanks, runs of blank lines become "|", and a
-// trailing attribution (a last line starting with "--", "—", "―" or "- ",
-// with its indented continuation lines, or a tail as FindTail) the author.
+// Prose lines are joined by blanks and runs of blank lines become one "|";
+// lines that keep their breaks (always with kKeepAll) are each ended by a
+// "|", a blank line between them an empty part. A trailing attribution (a
+// last line starting with "--", "—", "―" or "- ", with its indented
+// continuation lines, or a tail as FindTail) becomes the author.
 std::string BuildQuote(const std::vector<SourceLine>& lines, Cp437Encoder& encoder,
-                       const ChangeReport& report);
+                       const ChangeReport& report, LineBreaks breaks = LineBreaks::kByShape);
 
 }  // namespace viewer

@@ -94,7 +94,7 @@ DataSummary SummariseData(int fd, bool lookForUtf8) {
 }
 
 std::string SummaryLine(const DataSummary& s) {
-  std::string line = std::to_string(s.quotes) + (s.quotes == 1 ? " quote" : " quotes");
+  std::string line = std::to_string(s.quotes) + " quotes";
   if (s.quotes > 0)
     line += ", longest " + std::to_string(s.longest) + " bytes, shortest " +
             std::to_string(s.shortest) + " bytes";

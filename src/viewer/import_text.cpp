@@ -222,16 +222,12 @@ bool IsAttributionOnly(const std::u32string& line) {
 
 bool KeepsItsLines(const std::vector<SourceLine>& body) {
   if (body.size() < 2) return false;
-  size_t shortLines = 0, least = std::u32string::npos;
+  size_t shortLines = 0, indented = 0;
   for (const SourceLine& line : body) {
-    size_t indent = Indent(line.text);
-    least = std::min(least, indent);
+    if (Indent(line.text) > 0) ++indented;
     if (Trim(line.text).size() < kShortLine) ++shortLines;
   }
-  size_t deeper = 0;
-  for (size_t i = 1; i < body.size(); ++i)
-    if (Indent(body[i].text) > least) ++deeper;
-  return shortLines * 2 > body.size() || deeper * 2 > body.size() - 1;
+  return shortLines * 2 > body.size() || indented * 2 > body.size();
 }
 
 std::string BuildQuote(const std::vector<SourceLine>& lines, Cp437Encoder& encoder,

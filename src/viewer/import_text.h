@@ -44,8 +44,8 @@ bool IsAttributionOnly(const std::u32string& line);
 // Verse, dialogue, lists and pictures keep their lines; prose is joined.
 enum class LineBreaks { kByShape, kKeepAll };
 
-// Most of the lines short, or most of them after the first indented deeper
-// than the least indented one: the entry's line breaks matter.
+// Most of the lines short (under 45 characters), or most of them indented:
+// the entry's line breaks matter.
 bool KeepsItsLines(const std::vector<SourceLine>& body);
 
 // The entry's CP437 line without its line end; empty when nothing is left.

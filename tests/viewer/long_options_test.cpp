@@ -38,7 +38,7 @@ TEST(LongOptions, Parsed) {
 
 TEST(LongOptions, Mistakes) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{"q", "--rebuild", "--import", "f"}, "--import and --rebuild cannot be combined"},
+      {{"q", "--rebuild", "--import", "f"}, "--import, --export and --rebuild cannot be combined"},
       {{"q", "--import"}, "--import needs at least one FILE"},
       {{"q", "--import", "--format=csv", "f"}, "unknown format 'csv' (lines or fortune)"},
       {{"q", "--import", "f", "--dir"}, "option --dir needs a value"},
@@ -68,7 +68,7 @@ TEST(ScriptedRebuild, WithoutATerminalPrintsTheEntryCount) {
   dir.Write("QUOTE.PTR", "junk");
   auto run = RunPlain({QUOTEVIEW_BIN, "--rebuild", "--dir", dir.path()});
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "4\n");
+  EXPECT_EQ(run.out, "3 quotes, longest 5 bytes, shortest 3 bytes\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(vt::ReadFile(dir.File("QUOTE.PTR")), quotedb::EncodeIndex(quotedb::BuildIndex(data)));
   EXPECT_EQ(FilesIn(dir.path()), 2u);
@@ -80,7 +80,7 @@ TEST(ScriptedRebuild, WithoutDirUsesTheViewersPlace) {
   dir.Write("QUOTE.DAT", "one\r\n");
   auto run = RunPlain({QUOTEVIEW_BIN, "--rebuild"}, dir.path());
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "2\n");
+  EXPECT_EQ(run.out, "1 quotes, longest 3 bytes, shortest 3 bytes\n");
   EXPECT_TRUE(fs::exists(dir.File("QUOTE.PTR")));
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "quotedb/quote_index.h"
@@ -23,6 +24,10 @@ struct Curate : testing::Test {
     return RunPlain(argv, dir.path());
   }
   std::string Data() const { return vt::ReadFile(dir.File("QUOTE.DAT")); }
+  long Quotes() const {
+    std::string data = Data();
+    return std::count(data.begin(), data.end(), '\n');
+  }
   struct timespec Modified(const char* name) const {
     struct stat info {};
     ::stat(dir.File(name).c_str(), &info);
@@ -113,11 +118,11 @@ TEST_F(Curate, WhatTheDoorCannotShowIsSkippedUnlessAsked) {
   run = Run({"--replace", "--max-rows=21", "tall"});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(Data().substr(0, 8), "row|row|");
-  EXPECT_EQ(std::count(Data().begin(), Data().end(), '\n'), 2);
+  EXPECT_EQ(Quotes(), 3);
 
   run = Run({"--replace", "--max-length=5", "tall"});
   EXPECT_EQ(run.code, 1);  // nothing is left: --replace keeps the old quotes
-  EXPECT_EQ(std::count(Data().begin(), Data().end(), '\n'), 2);
+  EXPECT_EQ(Quotes(), 3);
 
   run = Run({"--replace", "--no-fit", "tall"});
   ASSERT_EQ(run.code, 0) << run.err;
@@ -157,7 +162,7 @@ TEST_F(Curate, TheRebuildWarnsOfAUtf8Edit) {
   dir.Write("QUOTE.DAT", "Plain\r\n\xC9\xCD\xCD\xBB box\r\nCaf\xC3\xA9\r\nCaf\xC3\xA9 again\r\n");
   auto run = Run({}, "--rebuild");
   EXPECT_EQ(run.code, 0);
-  EXPECT_EQ(run.out, "4 quotes, longest 15 bytes, shortest 5 bytes\n");
+  EXPECT_EQ(run.out, "4 quotes, longest 11 bytes, shortest 5 bytes\n");
   EXPECT_EQ(run.err, "quoteview: warning: " + dir.File("QUOTE.DAT") +
                          " line 3 is UTF-8, which the door shows as other characters; put such "
                          "text in with quoteview --import\n");

@@ -1,5 +1,6 @@
 #include "viewer/duplicate_index.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace viewer {
@@ -31,25 +32,28 @@ uint64_t QuoteHash(std::string_view quote) {
   return Mix((h ^ tail) * kMultiplier);
 }
 
+void DuplicateIndex::Reserve(size_t quotes) {
+  size_t slots = quotes + quotes / 4 + 1024;
+  if (slots > slots_.size()) Rehash(slots);
+}
+
 void DuplicateIndex::Add(uint64_t hash, uint32_t offset) {
-  // Three quarters full at most, so a probe meets an empty slot soon.
-  if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+  // Four fifths full at most, so a probe meets an empty slot soon.
+  if ((used_ + 1) * 5 > slots_.size() * 4) Rehash(slots_.size() < 1024 ? 1024 : slots_.size() * 3 / 2);
   size_t at = Home(Check(hash));
-  while (slots_[at].offsetPlusOne != 0) at = (at + 1) & mask_;
+  while (slots_[at].offsetPlusOne != 0) at = at + 1 == slots_.size() ? 0 : at + 1;
   slots_[at] = {Check(hash), offset + 1};
   ++used_;
 }
 
-void DuplicateIndex::Grow() {
+void DuplicateIndex::Rehash(size_t size) {
   std::vector<Slot> old;
   old.swap(slots_);
-  size_t size = old.empty() ? 1024 : old.size() * 2;
   slots_.assign(size, Slot{0, 0});
-  mask_ = size - 1;
   for (const Slot& slot : old) {
     if (slot.offsetPlusOne == 0) continue;
     size_t at = Home(slot.check);
-    while (slots_[at].offsetPlusOne != 0) at = (at + 1) & mask_;
+    while (slots_[at].offsetPlusOne != 0) at = at + 1 == slots_.size() ? 0 : at + 1;
     slots_[at] = slot;
   }
 }
@@ -69,12 +73,27 @@ namespace {
 constexpr size_t kReadBytes = 256 * 1024;
 // No imported quote is longer than this; longer old lines need no hash.
 constexpr size_t kLongestKnown = 256 * 1024;
+// Room made ahead for new quotes at most; past it the table grows.
+constexpr int64_t kMostReserved = 4 * 1024 * 1024;
 
 }  // namespace
 
-bool KnownQuotes::LoadOld() {
-  if (oldFd_ < 0) return true;
+bool KnownQuotes::LoadOld(int64_t newBytes) {
   std::unique_ptr<char[]> buffer(new char[kReadBytes]);
+  int64_t oldLines = 0;
+  for (int64_t at = 0; oldFd_ >= 0 && at < oldSize_;) {
+    ssize_t n = ::pread(oldFd_, buffer.get(), std::min<int64_t>(kReadBytes, oldSize_ - at), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(
+                                            p, '\n', static_cast<size_t>(buffer.get() + n - p))));
+         ++p)
+      ++oldLines;
+    at += n;
+  }
+  int64_t average = oldLines > 0 ? std::max<int64_t>(oldSize_ / oldLines, 16) : 64;
+  index_.Reserve(static_cast<size_t>(oldLines + 1 + std::min(newBytes / average, kMostReserved)));
+  if (oldFd_ < 0) return true;
   std::string carry;
   bool carryTooLong = false;
   int64_t lineStart = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// The quotes already there, known by hash: a million of them in 16 MB. A
-// matching hash is confirmed against the text itself before a quote counts
-// as a duplicate.
+// The quotes already there, known by hash: eight bytes and a quarter for
+// each, ten million a second. A matching hash is confirmed against the text
+// itself before a quote counts as a duplicate.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,13 +13,16 @@ uint64_t QuoteHash(std::string_view quote);
 
 class DuplicateIndex {
  public:
+  // Room for `quotes` without growing: growing holds the old table and the
+  // new one at once.
+  void Reserve(size_t quotes);
   void Add(uint64_t hash, uint32_t offset);
 
   // True when `same(offset)` holds for an offset added with this hash.
   template <class SameFn>
   bool Find(uint64_t hash, SameFn same) const {
     if (slots_.empty()) return false;
-    for (size_t at = Home(Check(hash));; at = (at + 1) & mask_) {
+    for (size_t at = Home(Check(hash));; at = at + 1 == slots_.size() ? 0 : at + 1) {
       const Slot& slot = slots_[at];
       if (slot.offsetPlusOne == 0) return false;
       if (slot.check == Check(hash) && same(slot.offsetPlusOne - 1)) return true;
@@ -36,11 +39,10 @@ class DuplicateIndex {
   // The slot is found by the part of the hash that is kept, so the table
   // can grow without the texts.
   static uint32_t Check(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
-  size_t Home(uint32_t check) const { return check & mask_; }
-  void Grow();
+  size_t Home(uint32_t check) const { return (uint64_t{check} * slots_.size()) >> 32; }
+  void Rehash(size_t slots);
 
   std::vector<Slot> slots_;
-  size_t mask_ = 0;
   size_t used_ = 0;
 };
 
@@ -57,8 +59,10 @@ class KnownQuotes {
   KnownQuotes(int oldFd, int64_t oldSize, int64_t keep, const DataWriter& writer)
       : oldFd_(oldFd), oldSize_(oldSize), keep_(keep), writer_(writer) {}
 
-  // Every line of the old QUOTE.DAT; false when it could not be read.
-  bool LoadOld();
+  // Every line of the old QUOTE.DAT, with room for about as many more as
+  // `newBytes` of input make at the old quotes' length; false when it could
+  // not be read.
+  bool LoadOld(int64_t newBytes);
   bool Has(std::string_view quote, uint64_t hash) const;
   void Remember(uint64_t hash, int64_t offset) { index_.Add(hash, static_cast<uint32_t>(offset)); }
 

@@ -46,8 +46,8 @@ struct Totals {
 };
 
 // The CP437 bytes as the sysop's terminal shows them.
-std::string Shown(const std::string& cp437, bool utf8) {
-  if (!utf8) return cp437;
+std::string Shown(std::string_view cp437, bool utf8) {
+  if (!utf8) return std::string(cp437);
   std::string out;
   for (unsigned char c : cp437) console::AppendGlyphUtf8(c, out);
   return out;
@@ -203,7 +203,7 @@ class Importer {
 
   std::string Convert(const RawEntry& entry) {
     size_t odd = 0;
-    auto report = [&](long line, char32_t from, const std::string& to, Cp437Encoder::Change change) {
+    auto report = [&](long line, char32_t from, std::string_view to, Cp437Encoder::Change change) {
       Changed(line, from, to, change);
     };
     std::string quote;
@@ -217,13 +217,15 @@ class Importer {
       }
       return quote;
     }
-    decoded_.clear();
-    long number = entry.firstLine;
-    for (const std::string& raw : entry.lines) {
+    // The lines' memory is used again from entry to entry.
+    if (decoded_.size() < entry.lines.size()) decoded_.resize(entry.lines.size());
+    decoded_.erase(decoded_.begin() + static_cast<long>(entry.lines.size()), decoded_.end());
+    for (size_t i = 0; i < entry.lines.size(); ++i) {
       size_t before = odd;
-      decoded_.push_back({decoder_.Decode(raw, odd), number});
+      long number = entry.firstLine + static_cast<long>(i);
+      decoder_.DecodeInto(entry.lines[i], decoded_[i].text, odd);
+      decoded_[i].number = number;
       Odd(number, odd - before);
-      ++number;
     }
     return BuildQuote(decoded_, encoder_, report,
                       command_.keepLines ? LineBreaks::kKeepAll : LineBreaks::kByShape);
@@ -241,7 +243,7 @@ class Importer {
     if (command_.verbose) out_ << shownName_ << ":" << line << ": " << what << "\n";
   }
 
-  void Changed(long line, char32_t from, const std::string& to, Cp437Encoder::Change change) {
+  void Changed(long line, char32_t from, std::string_view to, Cp437Encoder::Change change) {
     bool replaced = change == Cp437Encoder::Change::kReplaced;
     ++(replaced ? totals.replaced : totals.transliterated);
     if (!command_.verbose) return;
@@ -307,6 +309,15 @@ void UseUtf8Ctype() {
     if (std::setlocale(LC_CTYPE, name)) return;
 }
 
+// What the named regular files hold, for the room made ahead for them.
+int64_t InputBytes(const std::vector<std::string>& files) {
+  int64_t bytes = 0;
+  struct stat info {};
+  for (const std::string& file : files)
+    if (file != "-" && ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) bytes += info.st_size;
+  return bytes;
+}
+
 // The files that are no text (a fortune file's .dat index) in one line.
 void ReportNoText(const std::vector<std::string>& names, bool verbose, std::ostream& out) {
   if (names.empty()) return;
@@ -355,7 +366,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   int64_t keep = old.size + (old.endsWithLf ? 0 : 2);
   DataWriter writer(data->Fd(), keep);
   KnownQuotes known(old.fd, old.size, keep, writer);
-  if (!command.keepDuplicates && !known.LoadOld()) {
+  if (!command.keepDuplicates && !known.LoadOld(InputBytes(command.files))) {
     err << "quoteview: cannot read " << dataPath << ": " << std::strerror(EIO)
         << "; nothing imported\n";
     return 1;

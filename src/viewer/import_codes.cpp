@@ -29,7 +29,7 @@ void AppendCodes(const std::u32string& text, long line, Cp437Encoder& encoder,
     }
     size_t at = out.size();
     Cp437Encoder::Change change = encoder.Append(c, out);
-    if (change != Cp437Encoder::Change::kNone && report) report(line, c, out.substr(at), change);
+    if (change != Cp437Encoder::Change::kNone && report) report(line, c, std::string_view(out).substr(at), change);
   }
 }
 

@@ -30,7 +30,13 @@ SourceDecoder::~SourceDecoder() {
 }
 
 std::u32string SourceDecoder::Decode(std::string_view bytes, size_t& odd) {
-  if (from_ == kNone) return DecodeLine(bytes, &odd);
+  std::u32string out;
+  DecodeInto(bytes, out, odd);
+  return out;
+}
+
+void SourceDecoder::DecodeInto(std::string_view bytes, std::u32string& text, size_t& odd) {
+  if (from_ == kNone) return DecodeLineInto(bytes, text, &odd);
   iconv(from_, nullptr, nullptr, nullptr, nullptr);
   utf8_.resize(bytes.size() * 4 + 16);
   char* in = const_cast<char*>(bytes.data());
@@ -55,7 +61,7 @@ std::u32string SourceDecoder::Decode(std::string_view bytes, size_t& odd) {
     --outLeft;
   }
   utf8_.resize(static_cast<size_t>(out - utf8_.data()));
-  return DecodeLine(utf8_);
+  DecodeLineInto(utf8_, text);
 }
 
 }  // namespace viewer

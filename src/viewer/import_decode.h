@@ -23,6 +23,7 @@ class SourceDecoder {
   // As DecodeLine; `odd` counts the bytes taken as CP437 (no --from) or
   // that are no character of the named encoding (each then a "?").
   std::u32string Decode(std::string_view bytes, size_t& odd);
+  void DecodeInto(std::string_view bytes, std::u32string& out, size_t& odd);
 
  private:
   iconv_t from_ = reinterpret_cast<iconv_t>(-1);

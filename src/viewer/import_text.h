@@ -22,6 +22,8 @@ struct SourceLine {
 // reduced to the character, tabs expanded to blanks, other control codes
 // (and a byte-order mark) dropped.
 std::u32string DecodeLine(std::string_view bytes, size_t* rawBytes = nullptr);
+// The same into `out`, whose memory is used again.
+void DecodeLineInto(std::string_view bytes, std::u32string& out, size_t* rawBytes = nullptr);
 
 // Where a "quote -- Name" tail begins within a line: the marker's position
 // and the name's, or npos. The text before must end a sentence, or the
@@ -34,7 +36,7 @@ struct Tail {
 Tail FindTail(const std::u32string& line);
 
 // Reports one changed character: its line, what it was, what it became.
-using ChangeReport = std::function<void(long line, char32_t from, const std::string& to,
+using ChangeReport = std::function<void(long line, char32_t from, std::string_view to,
                                         Cp437Encoder::Change change)>;
 
 // A line that is only an attribution: "-- Name", "— Name", "― Name" or
@@ -46,7 +48,7 @@ enum class LineBreaks { kByShape, kKeepAll };
 
 // Most of the lines short (under 45 characters), or most of them indented:
 // the entry's line breaks matter.
-bool KeepsItsLines(const std::vector<SourceLine>& body);
+bool KeepsItsLines(const std::vector<const std::u32string*>& body);
 
 // The entry's CP437 line without its line end; empty when nothing is left.
 // Prose lines are joined by blanks and runs of blank lines become one "|";

@@ -141,8 +141,8 @@ TEST(BuildQuote, ReportsEveryChangeWithItsLine) {
   std::vector<SourceLine> lines = {{DecodeLine("\xE2\x80\x9Chi\xE2\x80\x9D"), 7},
                                    {DecodeLine("a@b \xC3\xA9"), 8}};
   std::vector<std::string> seen;
-  BuildQuote(lines, encoder, [&](long line, char32_t from, const std::string& to, Cp437Encoder::Change c) {
-    seen.push_back(std::to_string(line) + ":" + std::to_string(static_cast<unsigned>(from)) + ">" + to +
+  BuildQuote(lines, encoder, [&](long line, char32_t from, std::string_view to, Cp437Encoder::Change c) {
+    seen.push_back(std::to_string(line) + ":" + std::to_string(static_cast<unsigned>(from)) + ">" + std::string(to) +
                    (c == Cp437Encoder::Change::kReplaced ? " R" : " T"));
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"7:8220>\" T", "7:8221>\" T", "8:64>\xA6 R"}));

@@ -24,6 +24,7 @@
 #include "viewer/import_reader.h"
 #include "viewer/import_text.h"
 #include "viewer/index_stream.h"
+#include "viewer/plain_line.h"
 #include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
@@ -216,6 +217,10 @@ class Importer {
         Odd(number, odd - before);
       }
       return quote;
+    }
+    if (entry.lines.size() == 1 && !command_.from) {
+      quote.clear();
+      if (ConvertPlainLine(entry.lines[0], entry.firstLine, encoder_, report, quote)) return quote;
     }
     // The lines' memory is used again from entry to entry.
     if (decoded_.size() < entry.lines.size()) decoded_.resize(entry.lines.size());

@@ -21,18 +21,32 @@ size_t Sequence(const unsigned char* p, const unsigned char* end, char32_t& cp) 
   return 0;
 }
 
+// Nothing in the line that the fast way would take otherwise than BuildQuote.
+bool Plain(const unsigned char* p, const unsigned char* end) {
+  while (p < end) {
+    unsigned char c = *p;
+    if (c >= 0x20 && c < 0x7F) {
+      if (c == '-' && p + 1 < end && (p[1] == '-' || p[1] == ' ')) return false;
+      ++p;
+      continue;
+    }
+    char32_t cp = 0;
+    size_t length = c >= 0x80 ? Sequence(p, end, cp) : 0;
+    if (length == 0) return false;
+    p += length;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ConvertPlainLine(std::string_view line, long number, Cp437Encoder& encoder,
                       const ChangeReport& report, std::string& out) {
   const auto* p = reinterpret_cast<const unsigned char*>(line.data());
   const auto* end = p + line.size();
+  if (!Plain(p, end)) return false;
   size_t start = out.size();
   bool blank = false;  // a blank is owed before the next character
-  auto fail = [&] {
-    out.resize(start);
-    return false;
-  };
   while (p < end) {
     unsigned char c = *p;
     if (c == ' ') {
@@ -42,25 +56,15 @@ bool ConvertPlainLine(std::string_view line, long number, Cp437Encoder& encoder,
     }
     if (blank) out += ' ';
     blank = false;
-    if (c > 0x20 && c < 0x7F) {
-      if (c == '-' && p + 1 < end && (p[1] == '-' || p[1] == ' ')) return fail();
-      if (IsPlainAscii(c)) {
-        const auto* run = p + 1;
-        while (run < end && IsPlainAscii(*run) && *run != '-') ++run;
-        out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(run - p));
-        p = run;
-        continue;
-      }
-      size_t at = out.size();
-      Cp437Encoder::Change change = encoder.Append(c, out);
-      if (change != Cp437Encoder::Change::kNone && report)
-        report(number, c, std::string_view(out).substr(at), change);
-      ++p;
+    if (IsPlainAscii(c)) {
+      const auto* run = p + 1;
+      while (run < end && IsPlainAscii(*run)) ++run;
+      out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(run - p));
+      p = run;
       continue;
     }
-    char32_t cp = 0;
-    size_t length = c >= 0x80 ? Sequence(p, end, cp) : 0;
-    if (length == 0) return fail();
+    char32_t cp = c;
+    size_t length = c < 0x80 ? 1 : Sequence(p, end, cp);
     size_t at = out.size();
     Cp437Encoder::Change change = encoder.Append(cp, out);
     if (change != Cp437Encoder::Change::kNone && report)

@@ -31,6 +31,7 @@ TEST(ConvertPlainLine, AsBuildQuoteOrNotAtAll) {
     std::string expected = BuildQuote({{DecodeLine(line), 1}}, full, recorder(fullChanges));
     if (!fastWay) {
       EXPECT_EQ(out, "kept");
+      EXPECT_TRUE(fastChanges.empty()) << line;  // the full way reports them
       continue;
     }
     ++taken;

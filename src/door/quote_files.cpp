@@ -72,7 +72,7 @@ std::string ReadQuoteLine(const std::string& dataPath, int32_t offset) {
     size_t n = f.ReadAt(buf, sizeof buf, at);
     if (n == 0) throw dos::RunError(dos::kInputPastEnd);
     for (size_t i = 0; i < n; ++i) {
-      if (buf[i] == '\r' || buf[i] == '\n') {
+      if (buf[i] == '\r') {
         if (text.size() < kQuoteKeep) text.append(buf, std::min(i, kQuoteKeep - text.size()));
         return text;
       }

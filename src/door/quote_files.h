@@ -21,8 +21,8 @@ int32_t PickQuoteIndex(dos::Random& random, int32_t pointerFileSize);
 
 int32_t ReadPointerEntry(const std::string& pointerPath, int32_t index);
 
-// The bytes from the offset up to the next CR or LF (a file edited on Linux
-// ends its lines with LF alone).
+// The bytes from the offset up to the next CR: lines of QUOTE.DAT end with
+// CR LF, so a lone LF stays in the quote (quoteview --rebuild warns of it).
 std::string ReadQuoteLine(const std::string& dataPath, int32_t offset);
 
 }  // namespace door

@@ -23,7 +23,7 @@ std::string Trimmed(std::string_view text) { return LeftTrimmed(RightTrimmed(tex
 double NumberOf(std::string_view text) {
   size_t i = 0;
   auto digitAt = [&](size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && text[i] == ' ') ++i;
   size_t start = i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   size_t digits = 0;

@@ -31,8 +31,9 @@ struct PrintArgs {
   bool Codes = false;  // the text carries colour codes
 };
 
-// Steps 1 to 8 of a print: updates the screen's cursor for position and
-// centring, returns the output string.
+// A whole print as bytes: position, case, colour codes, centring and the
+// cursor sequence before the text; updates the screen's cursor and returns
+// the output without sending it.
 PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec,
                              std::string_view Text, const PrintArgs& args);
 

@@ -101,22 +101,4 @@ std::string SummaryLine(const DataSummary& s) {
   return line;
 }
 
-int ReportData(const std::string& dataPath, std::ostream& out, std::ostream& err) {
-  int error = 0;
-  int fd = OpenRegularFile(dataPath, error);
-  if (fd < 0) {
-    err << "quoteview: " << OpenErrorText(dataPath, error) << "\n";
-    return 1;
-  }
-  DataSummary summary = SummariseData(fd, true);
-  ::close(fd);
-  if (summary.readFailed) {
-    err << "quoteview: cannot read " << dataPath << ": " << std::strerror(EIO) << "\n";
-    return 1;
-  }
-  out << SummaryLine(summary) << "\n";
-  if (summary.firstUtf8Line > 0) err << Utf8WarningText(dataPath, summary.firstUtf8Line) << "\n";
-  return 0;
-}
-
 }  // namespace viewer

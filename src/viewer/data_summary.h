@@ -22,8 +22,4 @@ DataSummary SummariseData(int fd, bool lookForUtf8);
 // "N quotes, longest L bytes, shortest S bytes".
 std::string SummaryLine(const DataSummary& summary);
 
-// After a rebuild: the summary line on `out`, the UTF-8 warning on `err`.
-// The exit code: 1 when QUOTE.DAT cannot be read.
-int ReportData(const std::string& dataPath, std::ostream& out, std::ostream& err);
-
 }  // namespace viewer

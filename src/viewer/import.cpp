@@ -419,7 +419,6 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
         << "; nothing changed\n";
     return 1;
   }
-  DataSummary summary = SummariseData(data->Fd(), false);
   RebuildOutcome index;
   std::unique_ptr<dos::FileReplacement> pointer =
       PrepareIndexFor(data->Fd(), dataPath, pointerPath, index);
@@ -441,7 +440,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
     return 1;
   }
   ReportTotals(importer.totals, command, dataPath, index.entries - 1, out);
-  out << SummaryLine(summary) << "\n";
+  out << SummaryLine(index.summary) << "\n";
   return 0;
 }
 

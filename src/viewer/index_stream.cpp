@@ -2,14 +2,37 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 
 #include "dos/signals.h"
 
 namespace viewer {
 
+void LineScanner::Tally(bool cr) {
+  int64_t end = Position() - 1 - (cr ? 1 : 0);
+  int64_t length = end - lineStart_;
+  std::string_view bytes;
+  std::string fetched;
+  if (tally_.Wanted()) {
+    if (lineStart_ >= base_) {
+      bytes = {buffer_.get() + (lineStart_ - base_), static_cast<size_t>(length)};
+    } else {
+      // Begun in an earlier buffer: read again, as far as an editor's line goes.
+      fetched.resize(static_cast<size_t>(std::min<int64_t>(length, 64 * 1024)));
+      ssize_t n = ::pread(fd_, fetched.data(), fetched.size(), lineStart_);
+      fetched.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      bytes = fetched;
+    }
+  }
+  tally_.Line(lines_, length, bytes);
+  lineStart_ = Position();
+}
+
 bool LineScanner::Refill() {
   if (atEnd_) return false;
+  if (end_ > 0) lastOfPrevious_ = buffer_[end_ - 1];
   base_ += static_cast<int64_t>(end_);
   next_ = end_ = 0;
   for (;;) {
@@ -32,6 +55,7 @@ bool LineScanner::ScanAcrossBuffers() {
   while (Refill()) {
     if (const void* lf = std::memchr(buffer_.get(), '\n', end_)) {
       next_ = static_cast<size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+      NoteLineEnd();
       return true;
     }
     next_ = end_;

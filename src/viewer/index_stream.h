@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "quotedb/quote_index.h"
+#include "viewer/data_tally.h"
 
 namespace viewer {
 
@@ -24,11 +25,17 @@ class LineScanner {
       const char* from = buffer_.get() + next_;
       if (const void* lf = std::memchr(from, '\n', end_ - next_)) {
         next_ += static_cast<size_t>(static_cast<const char*>(lf) - from) + 1;
+        NoteLineEnd();
         return true;
       }
     }
     return ScanAcrossBuffers();
   }
+  // The number, from 1, of the first line scanned whose LF has no CR before
+  // it (the door would run that quote on into the next line); 0: none yet.
+  int64_t FirstLoneLineFeed() const { return firstLoneLf_; }
+  // The quotes' count, longest and shortest, and the first UTF-8 line.
+  const DataSummary& Summary() const { return tally_.Summary(); }
   // Bytes consumed so far: after a true ScanLine, the offset just past the LF.
   int64_t Position() const { return base_ + static_cast<int64_t>(next_); }
   // A read failed: the scan ended before the end of the file.
@@ -37,6 +44,14 @@ class LineScanner {
  private:
   bool ScanAcrossBuffers();
   bool Refill();
+  // After a line end found: next_ is just past its LF.
+  void NoteLineEnd() {
+    ++lines_;
+    char before = next_ >= 2 ? buffer_[next_ - 2] : lastOfPrevious_;
+    if (before != '\r' && firstLoneLf_ == 0) firstLoneLf_ = lines_;
+    Tally(before == '\r');
+  }
+  void Tally(bool cr);
 
   int fd_;
   std::unique_ptr<char[]> buffer_;
@@ -45,6 +60,11 @@ class LineScanner {
   int64_t base_ = 0;  // file offset of buffer_[0]
   bool atEnd_ = false;
   bool readFailed_ = false;
+  char lastOfPrevious_ = '\0';  // the byte before buffer_[0]
+  int64_t lines_ = 0;
+  int64_t firstLoneLf_ = 0;
+  int64_t lineStart_ = 0;  // file offset of the line being scanned
+  DataTally tally_;
 };
 
 class IndexWriter {

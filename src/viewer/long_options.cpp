@@ -7,7 +7,9 @@
 #include "viewer/export.h"
 #include "viewer/import.h"
 #include "viewer/import_decode.h"
+#include "viewer/lone_lf_warning.h"
 #include "viewer/quiet_rebuild.h"
+#include "viewer/utf8_warning.h"
 #include "viewer/viewer_main.h"
 
 namespace viewer {
@@ -228,7 +230,11 @@ int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std:
     err << "quoteview: " << outcome.error << "\n";
     return 1;
   }
-  return ReportData(paths.DataPath, out, err);
+  WarnOfLoneLineFeeds(paths.DataPath, outcome.firstLoneLineFeed, err);
+  if (outcome.summary.firstUtf8Line > 0)
+    err << Utf8WarningText(paths.DataPath, outcome.summary.firstUtf8Line) << "\n";
+  out << SummaryLine(outcome.summary) << "\n";
+  return 0;
 }
 
 }  // namespace viewer

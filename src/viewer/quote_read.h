@@ -24,8 +24,8 @@ std::string CutQuoteLine(std::string raw);
 // The line of the open QUOTE.DAT at `offset` (empty at or past the end).
 std::string ReadQuoteLine(int dataFd, int32_t offset);
 
-// Main loop, step 1: QuoteNumber is chosen, or drawn again after a stale
-// entry made a rebuild, and its line put in LineBuffer.
+// QuoteNumber is drawn (again, after a stale entry made a rebuild) and its
+// line put in LineBuffer: the first thing each turn of the viewer does.
 void ChooseQuoteNumber(Viewer& v);
 void ReadChosenQuote(Viewer& v);
 

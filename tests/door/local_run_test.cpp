@@ -76,13 +76,15 @@ TEST(LocalRun, BadIndexEndsInTheErrorReport) {
   struct {
     std::string ptr;
     const char* message;
+    const char* data = "abc\r\n";
   } cases[] = {
       {"", "Bad record number"},                      // no entry: index -1
       {std::string("\x10\0\0\0\0\0\0\0", 8), "Input Past End"},  // offset past the end
+      {std::string("\0\0\0\0\4\0\0\0", 8), "Input Past End", "abc\n"},  // no CR after the quote
   };
   for (const auto& c : cases) {
     vt::TempDir dir;
-    dir.Write("QUOTE.DAT", "abc\r\n");
+    dir.Write("QUOTE.DAT", c.data);
     dir.Write("QUOTE.PTR", c.ptr);
     vt::PtyProgram door(Local(dir));
     ASSERT_TRUE(door.WaitForText(c.message)) << door.Screen();
@@ -91,14 +93,16 @@ TEST(LocalRun, BadIndexEndsInTheErrorReport) {
   }
 }
 
-TEST(LocalRun, LinuxLineEndsAndHugeLinesAreShown) {
+// A quote runs up to its CR: the part after a lone LF is read with it.
+TEST(LocalRun, ALoneLfStaysInTheQuoteAndHugeLinesAreShown) {
   vt::TempDir dir;
   std::string huge(5 * 1024 * 1024, 'w');
-  dir.Write("QUOTE.DAT", "First line\nSecond\n");
+  dir.Write("QUOTE.DAT", "First line\nSecond\r\n");
   dir.Write("QUOTE.PTR", std::string("\0\0\0\0\x0b\0\0\0", 8));  // one quote
   {
     vt::PtyProgram door(Local(dir));
     ASSERT_TRUE(door.WaitForText("By Brindlewick Software"));
+    EXPECT_NE(door.Output().find("Second"), std::string::npos);
     EXPECT_EQ(door.Row(3), "   First line");
     door.Send("x");
     EXPECT_EQ(door.WaitExit(5), 0);

@@ -20,6 +20,27 @@ int ErrorOf(const std::function<void()>& body) {
   return 0;
 }
 
+// A quote ends at its CR alone: a lone LF (a line edited on Linux) stays in
+// it, and a file with no CR after the offset reads past its end.
+TEST(QuoteFiles, AQuoteRunsUpToItsCr) {
+  struct {
+    const char* data;
+    int32_t offset;
+    const char* quote;  // nullptr: error 62
+  } cases[] = {{"one\r\ntwo\r\n", 5, "two"},
+               {"a lone\nLF\r\nnext\r\n", 0, "a lone\nLF"},
+               {"LF\nonly\n", 0, nullptr}};
+  for (const auto& c : cases) {
+    vt::TempDir dir;
+    std::string data = dir.Write("QUOTE.DAT", c.data);
+    if (c.quote) {
+      EXPECT_EQ(door::ReadQuoteLine(data, c.offset), c.quote) << c.data;
+    } else {
+      EXPECT_EQ(ErrorOf([&] { door::ReadQuoteLine(data, c.offset); }), dos::kInputPastEnd) << c.data;
+    }
+  }
+}
+
 // A QUOTE.DAT past 2 GiB (sparse) with a quote just below the limit: the
 // entries a signed 32-bit offset can hold are read; one it cannot (a
 // negative entry, as an index of such a file may carry) is "Bad record

@@ -13,7 +13,7 @@ TEST(Conversions, NumberOfReadsTheLeadingNumber) {
     double value;
   } cases[] = {{"  42", 42},   {"-7x", -7},     {"3.5", 3.5}, {"1E3", 1000}, {"abc", 0},
                {"", 0},        {"+12 34", 12},  {".5", 0.5},  {"1e", 1},    {"COM2", 0},
-               {"19200 baud", 19200}};
+               {"19200 baud", 19200}, {"\t45", 0}};  // only blanks are skipped
   for (auto c : cases) EXPECT_DOUBLE_EQ(NumberOf(c.text), c.value) << c.text;
 }
 

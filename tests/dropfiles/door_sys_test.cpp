@@ -70,6 +70,28 @@ TEST(DoorSys, ReadsTheCallerAndWritesTheRemainingTimeBack) {
   for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], expected[i]) << "line " << i + 1;
 }
 
+// GR and RIP callers have ANSI terminals: with AnsiMode left at 0 every
+// DOOR.SYS caller would get the plain-text screen.
+TEST(DoorSys, GraphicsLineGrOrRipTurnsOnColourAndAnsi) {
+  struct {
+    const char* line20;
+    int mode;  // ColorMode and AnsiMode
+    const char* back;
+  } cases[] = {{"gr", -1, "GR"}, {"RIP", -1, "RIP"}, {"Rip", -1, "RIP"},
+               {"NG", 0, "NG"},  {"7E", 0, "7E"},    {"", 0, ""}};
+  for (const auto& c : cases) {
+    fakes::DropFixture f;
+    auto l = Lines52();
+    l[19] = c.line20;
+    f.Use("DOOR.SYS", fakes::CrLfLines(l));
+    ReadDoorSys(f.dc);
+    EXPECT_EQ(f.rec.ColorMode, c.mode) << c.line20;
+    EXPECT_EQ(f.rec.AnsiMode, c.mode) << c.line20;
+    WriteDoorSys(f.dc);
+    EXPECT_EQ(SplitLines(vt::ReadFile(f.openPath), "\r\n")[19], c.back) << c.line20;
+  }
+}
+
 TEST(DoorSys, LineCountsOfTheWriteBack) {
   struct {
     size_t lines;

@@ -53,12 +53,14 @@ TEST(DorInfo, ReadsTheCallerAndWritesTheLevelAndTimeWithTheirBlank) {
   EXPECT_TRUE(SameLines(FileLines(r.f.openPath), expected));
 }
 
-TEST(DorInfo, NodeFromTheName) {
+// Hosts name the files of nodes 10 and up with one more character: 0 for
+// node 10, or the node as a hexadecimal digit (B for node 11).
+TEST(DorInfo, NodeFromTheNameZeroIsTenAndLettersAreHexadecimal) {
   struct {
     const char* name;
     int node;
   } cases[] = {{"DORINFO3.DEF", 3}, {"DORINFO1.DEF", 1}, {"DORINFO9.DEF", 9},
-               {"DORINFO0.DEF", 10},  // node 10 where the names run 1 to 9, then 0
+               {"DORINFO0.DEF", 10},
                {"DORINFOA.DEF", 10}, {"DORINFOB.DEF", 11}, {"DORINFOb.DEF", 11},
                {"DORINFOF.DEF", 15}, {"DORINFOG.DEF", 1}, {"DORINFO.DEF", 1}, {"DORINFO-.DEF", 1}};
   for (const auto& c : cases) {

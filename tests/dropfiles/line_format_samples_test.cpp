@@ -53,7 +53,7 @@ const SampleFormat kFormats[] = {
        int node = Has(name, "dorinfo1") ? 1
                 : Has(name, "node3")    ? 3
                 : Has(name, "node11")   ? 11
-                : Has(name, "node12")   ? 11  // its "b" counts from 11 as "a"
+                : Has(name, "node12")   ? 11  // its "b" read as hexadecimal
                 : Has(name, "node10")   ? 10
                                         : 1;
        EXPECT_EQ(rec.NodeNum, node);

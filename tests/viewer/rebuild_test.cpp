@@ -123,5 +123,44 @@ TEST_F(Rebuild, UnwritableIndexEndsWithOneAndNamesQuotePtr) {
   EXPECT_EQ(con.RowText(2), "Error opening file " + v.state.PointerPath);
 }
 
+// The counter of a large rebuild: redrawn no sooner than kCounterRedrawSeconds
+// after the last time, whatever the number of lines; the final count always.
+TEST(RebuildCounter, RedrawnAtMostEveryFiftyMillisecondsThenTheFinalCount) {
+  struct TimedConsole : viewer_test::FakeConsole {
+    dos::FakeClock clock;
+    double step = 0;  // the time a key check (ten lines) takes
+    std::vector<double> drawnAt;
+    void PutText(int row, int col, std::string_view text) override {
+      if (text.find("Quote #") != std::string_view::npos) drawnAt.push_back(clock.monotonic);
+      FakeConsole::PutText(row, col, text);
+    }
+    bool KeyWaiting() override {
+      clock.monotonic += step;
+      return FakeConsole::KeyWaiting();
+    }
+  };
+  vt::TempDir dir;
+  std::string data = Lines(20000);
+  dir.Write("QUOTE.DAT", data);
+  for (double step : {0.0, 0.001}) {
+    TimedConsole con;
+    con.step = step;
+    con.clock.onSleep = [&con] { ++con.clock.now.second; };
+    dos::FakeRandom random;
+    Viewer v{con, con.clock, random};
+    v.state.DataPath = dir.File("QUOTE.DAT");
+    v.state.PointerPath = dir.File("QUOTE.PTR");
+    v.state.DelaySecs = 0;
+    RebuildPointerFile(v);
+    EXPECT_EQ(vt::ReadFile(v.state.PointerPath), Index(data));
+    EXPECT_EQ(con.Text(5, 32, 16), "  Quote #20001  ");
+    // 2000 key checks: two seconds with the moving clock.
+    ASSERT_GE(con.drawnAt.size(), step == 0 ? 2u : 20u) << step;
+    EXPECT_LE(con.drawnAt.size(), step == 0 ? 2u : 2 / kCounterRedrawSeconds + 1) << step;
+    for (size_t i = 1; i + 1 < con.drawnAt.size(); ++i)
+      EXPECT_GE(con.drawnAt[i] - con.drawnAt[i - 1], kCounterRedrawSeconds) << step;
+  }
+}
+
 }  // namespace
 }  // namespace viewer

@@ -20,13 +20,10 @@ bool AnyHighByte(const char* p, size_t n) {
   return false;
 }
 
-void DataTally::Line(int64_t number, int64_t length, std::string_view bytes) {
-  DataSummary& s = summary_;
-  s.longest = s.quotes == 0 ? length : std::max(s.longest, length);
-  s.shortest = s.quotes == 0 ? length : std::min(s.shortest, length);
-  ++s.quotes;
-  if (s.firstUtf8Line == 0 && AnyHighByte(bytes.data(), bytes.size()) && LooksLikeUtf8(bytes))
-    s.firstUtf8Line = static_cast<long>(number);
+void DataTally::Check(int64_t number, std::string_view bytes) {
+  if (summary_.firstUtf8Line == 0 && AnyHighByte(bytes.data(), bytes.size()) &&
+      LooksLikeUtf8(bytes))
+    summary_.firstUtf8Line = static_cast<long>(number);
 }
 
 }  // namespace viewer

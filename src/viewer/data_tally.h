@@ -12,11 +12,15 @@ namespace viewer {
 
 class DataTally {
  public:
-  // Line `number` (from 1), `length` bytes without its line end; `bytes` is
-  // the line, or empty when it is not at hand (`Wanted` said no, or it
-  // crossed the scan's buffers: then `Fetch` reads it).
-  void Line(int64_t number, int64_t length, std::string_view bytes);
-  // The line's bytes are worth a look.
+  // The next line, `length` bytes without its line end.
+  void Count(int64_t length) {
+    DataSummary& s = summary_;
+    s.longest = s.quotes == 0 || length > s.longest ? length : s.longest;
+    s.shortest = s.quotes == 0 || length < s.shortest ? length : s.shortest;
+    ++s.quotes;
+  }
+  // Line `number` (from 1), looked at for UTF-8 while `Wanted`.
+  void Check(int64_t number, std::string_view bytes);
   bool Wanted() const { return summary_.firstUtf8Line == 0; }
   const DataSummary& Summary() const { return summary_; }
 

@@ -10,24 +10,16 @@
 
 namespace viewer {
 
-void LineScanner::Tally(bool cr) {
-  int64_t end = Position() - 1 - (cr ? 1 : 0);
-  int64_t length = end - lineStart_;
-  std::string_view bytes;
-  std::string fetched;
-  if (tally_.Wanted()) {
-    if (lineStart_ >= base_) {
-      bytes = {buffer_.get() + (lineStart_ - base_), static_cast<size_t>(length)};
-    } else {
-      // Begun in an earlier buffer: read again, as far as an editor's line goes.
-      fetched.resize(static_cast<size_t>(std::min<int64_t>(length, 64 * 1024)));
-      ssize_t n = ::pread(fd_, fetched.data(), fetched.size(), lineStart_);
-      fetched.resize(n > 0 ? static_cast<size_t>(n) : 0);
-      bytes = fetched;
-    }
+void LineScanner::CheckLine(int64_t length) {
+  if (lineStart_ >= base_) {
+    tally_.Check(lines_, {buffer_.get() + (lineStart_ - base_), static_cast<size_t>(length)});
+    return;
   }
-  tally_.Line(lines_, length, bytes);
-  lineStart_ = Position();
+  // Begun in an earlier buffer: read again, as far as an editor's line goes.
+  std::string bytes(static_cast<size_t>(std::min<int64_t>(length, 64 * 1024)), '\0');
+  ssize_t n = ::pread(fd_, bytes.data(), bytes.size(), lineStart_);
+  bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  tally_.Check(lines_, bytes);
 }
 
 bool LineScanner::Refill() {
@@ -46,6 +38,7 @@ bool LineScanner::Refill() {
       return false;
     }
     end_ = static_cast<size_t>(n);
+    highInBuffer_ = tally_.Wanted() && AnyHighByte(buffer_.get(), end_);
     return true;
   }
 }

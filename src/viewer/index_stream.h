@@ -49,9 +49,13 @@ class LineScanner {
     ++lines_;
     char before = next_ >= 2 ? buffer_[next_ - 2] : lastOfPrevious_;
     if (before != '\r' && firstLoneLf_ == 0) firstLoneLf_ = lines_;
-    Tally(before == '\r');
+    int64_t length = Position() - 1 - (before == '\r' ? 1 : 0) - lineStart_;
+    // Only a line with a byte past ASCII can be UTF-8.
+    if (tally_.Wanted() && (highInBuffer_ || lineStart_ < base_)) CheckLine(length);
+    tally_.Count(length);
+    lineStart_ = Position();
   }
-  void Tally(bool cr);
+  void CheckLine(int64_t length);
 
   int fd_;
   std::unique_ptr<char[]> buffer_;
@@ -64,6 +68,7 @@ class LineScanner {
   int64_t lines_ = 0;
   int64_t firstLoneLf_ = 0;
   int64_t lineStart_ = 0;  // file offset of the line being scanned
+  bool highInBuffer_ = false;
   DataTally tally_;
 };
 

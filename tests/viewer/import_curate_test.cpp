@@ -169,6 +169,12 @@ TEST_F(Curate, TheRebuildWarnsOfAUtf8Edit) {
   dir.Write("QUOTE.DAT", "Caf\x82 \xC9\xCD\xBB\r\n");
   run = Run({}, "--rebuild");
   EXPECT_EQ(run.err, "");
+  // The first such line also when it begins in one read and ends in the next.
+  std::string plain;
+  for (int i = 0; i < 648; ++i) plain += std::string(99, 'x') + "\r\n";
+  dir.Write("QUOTE.DAT", plain + std::string(150, 'y') + "caf\xC3\xA9\r\nr\xC3\xA9sum\xC3\xA9\r\n");
+  run = Run({}, "--rebuild");
+  EXPECT_NE(run.err.find(" line 649 is UTF-8"), std::string::npos) << run.err;
   dir.Write("QUOTE.DAT", "");
   run = Run({}, "--rebuild");
   EXPECT_EQ(run.out, "0 quotes\n");

@@ -44,7 +44,7 @@ class Cp437Encoder {
 
 // Printable ASCII that is no colour-code delimiter nor line break, nor a
 // blank: its own CP437 byte.
-inline bool IsPlainAscii(char32_t c) {
+constexpr bool IsPlainAscii(char32_t c) {
   return c > 0x20 && c < 0x7F && c != '@' && c != '^' && c != '|' && c != '{' && c != '}' &&
          c != '~' && c != '`';
 }

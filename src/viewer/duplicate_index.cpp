@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dos/huge_pages.h"
+
 namespace viewer {
 namespace {
 
@@ -49,7 +51,9 @@ void DuplicateIndex::Add(uint64_t hash, uint32_t offset) {
 void DuplicateIndex::Rehash(size_t size) {
   std::vector<Slot> old;
   old.swap(slots_);
-  slots_.assign(size, Slot{0, 0});
+  slots_.reserve(size);
+  dos::AdviseHugePages(slots_.data(), size * sizeof(Slot));
+  slots_.resize(size, Slot{0, 0});
   for (const Slot& slot : old) {
     if (slot.offsetPlusOne == 0) continue;
     size_t at = Home(slot.check);
@@ -97,9 +101,20 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
   std::string carry;
   bool carryTooLong = false;
   int64_t lineStart = 0;
+  // A few lines' slots are fetched ahead while the next are hashed.
+  constexpr size_t kAhead = 16;
+  std::pair<uint64_t, int64_t> batch[kAhead];
+  size_t batched = 0;
+  auto flush = [&] {
+    for (size_t i = 0; i < batched; ++i) Remember(batch[i].first, batch[i].second);
+    batched = 0;
+  };
   auto line = [&](std::string_view text, bool ended) {
     if (ended && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    Remember(QuoteHash(text), lineStart);
+    uint64_t hash = QuoteHash(text);
+    index_.Prefetch(hash);
+    batch[batched++] = {hash, lineStart};
+    if (batched == kAhead) flush();
   };
   for (int64_t at = 0; at < oldSize_;) {
     ssize_t n = ::pread(oldFd_, buffer.get(), std::min<int64_t>(kReadBytes, oldSize_ - at), at);
@@ -124,6 +139,7 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
     at += n;
   }
   if (lineStart < oldSize_ && !carryTooLong) line(carry, false);
+  flush();
   return true;
 }
 

@@ -30,6 +30,10 @@ class DuplicateIndex {
   }
 
   size_t Size() const { return used_; }
+  // Brings the hash's slot towards the processor ahead of its use.
+  void Prefetch(uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Check(hash))]);
+  }
 
  private:
   struct Slot {
@@ -64,6 +68,7 @@ class KnownQuotes {
   // not be read.
   bool LoadOld(int64_t newBytes);
   bool Has(std::string_view quote, uint64_t hash) const;
+  void Prefetch(uint64_t hash) const { index_.Prefetch(hash); }
   void Remember(uint64_t hash, int64_t offset) { index_.Add(hash, static_cast<uint32_t>(offset)); }
 
  private:

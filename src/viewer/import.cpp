@@ -142,7 +142,7 @@ class Importer {
         continue;
       }
       if (havePending) Take(pending, data);
-      pending = std::move(entry);
+      std::swap(pending, entry);
       havePending = true;
       pendingAuthored = false;
     }
@@ -167,12 +167,18 @@ class Importer {
   }
 
   void Take(const RawEntry& entry, DataWriter& data) {
-    std::string quote;
-    if (!entry.tooLong) quote = Convert(entry);
+    std::string& quote = quote_;
+    quote.clear();
+    if (!entry.tooLong) Convert(entry, quote);
     if (quote.empty() && !(command_.codes && !entry.tooLong)) {
       ++file_.skipped;
       Note(entry.firstLine, entry.tooLong ? "entry skipped: longer than 64 KiB" : "entry skipped: empty");
       return;
+    }
+    uint64_t hash = 0;
+    if (!command_.keepDuplicates) {
+      hash = QuoteHash(quote);
+      known_.Prefetch(hash);  // on its way while the rows are counted
     }
     if (!FitsTheDoor(quote, limits_)) {
       ++file_.tooLong;
@@ -180,9 +186,7 @@ class Importer {
       Note(entry.firstLine, "entry skipped: too long for the door");
       return;
     }
-    uint64_t hash = 0;
     if (!command_.keepDuplicates) {
-      hash = QuoteHash(quote);
       if (known_.Has(quote, hash)) {
         ++file_.duplicates;
         ++totals.duplicates;
@@ -202,12 +206,12 @@ class Importer {
     ++file_.imported;
   }
 
-  std::string Convert(const RawEntry& entry) {
+  // The entry's QUOTE.DAT line into `quote` (empty).
+  void Convert(const RawEntry& entry, std::string& quote) {
     size_t odd = 0;
     auto report = [&](long line, char32_t from, std::string_view to, Cp437Encoder::Change change) {
       Changed(line, from, to, change);
     };
-    std::string quote;
     if (command_.codes) {
       for (size_t i = 0; i < entry.lines.size(); ++i) {
         size_t before = odd;
@@ -216,12 +220,11 @@ class Importer {
         quote += BuildCodesQuote({entry.lines[i]}, number, decoder_, encoder_, odd, report);
         Odd(number, odd - before);
       }
-      return quote;
+      return;
     }
-    if (entry.lines.size() == 1 && !command_.from) {
-      quote.clear();
-      if (ConvertPlainLine(entry.lines[0], entry.firstLine, encoder_, report, quote)) return quote;
-    }
+    if (entry.lines.size() == 1 && !command_.from &&
+        ConvertPlainLine(entry.lines[0], entry.firstLine, encoder_, report, quote))
+      return;
     // The lines' memory is used again from entry to entry.
     if (decoded_.size() < entry.lines.size()) decoded_.resize(entry.lines.size());
     decoded_.erase(decoded_.begin() + static_cast<long>(entry.lines.size()), decoded_.end());
@@ -232,8 +235,8 @@ class Importer {
       decoded_[i].number = number;
       Odd(number, odd - before);
     }
-    return BuildQuote(decoded_, encoder_, report,
-                      command_.keepLines ? LineBreaks::kKeepAll : LineBreaks::kByShape);
+    quote = BuildQuote(decoded_, encoder_, report,
+                       command_.keepLines ? LineBreaks::kKeepAll : LineBreaks::kByShape);
   }
 
   void Odd(long line, size_t bytes) {
@@ -275,6 +278,7 @@ class Importer {
   std::string shownName_;
   Cp437Encoder encoder_;
   std::vector<SourceLine> decoded_;
+  std::string quote_;  // the entry being taken, its memory used again
   std::vector<std::pair<FileId, std::string>> seen_;
   FileCounts file_;
 };

@@ -61,6 +61,7 @@ class EntryReader {
   LineReader& lines_;
   ImportFormat format_;
   bool keepBlank_;
+  std::string line_;
 };
 
 }  // namespace viewer

@@ -1,5 +1,7 @@
 #include "viewer/plain_line.h"
 
+#include <array>
+
 namespace viewer {
 namespace {
 
@@ -21,22 +23,25 @@ size_t Sequence(const unsigned char* p, const unsigned char* end, char32_t& cp) 
   return 0;
 }
 
-// Nothing in the line that the fast way would take otherwise than BuildQuote.
-bool Plain(const unsigned char* p, const unsigned char* end) {
-  while (p < end) {
-    unsigned char c = *p;
-    if (c >= 0x20 && c < 0x7F) {
-      if (c == '-' && p + 1 < end && (p[1] == '-' || p[1] == ' ')) return false;
-      ++p;
-      continue;
-    }
-    char32_t cp = 0;
-    size_t length = c >= 0x80 ? Sequence(p, end, cp) : 0;
-    if (length == 0) return false;
-    p += length;
+enum Kind : unsigned char { kOwn, kBlank, kHyphen, kDelimiter, kHigh, kOther };
+
+constexpr std::array<Kind, 256> MakeKinds() {
+  std::array<Kind, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    kinds[c] = c >= 0x80 ? kHigh : c < 0x20 || c == 0x7F ? kOther : kOwn;
+    if (c < 0x80 && c > 0x20 && c < 0x7F && !IsPlainAscii(static_cast<char32_t>(c))) kinds[c] = kDelimiter;
   }
-  return true;
+  kinds[' '] = kBlank;
+  kinds['-'] = kHyphen;
+  return kinds;
 }
+constexpr std::array<Kind, 256> kKinds = MakeKinds();
+
+struct Change {
+  char32_t from;
+  size_t at, size;
+  Cp437Encoder::Change change;
+};
 
 }  // namespace
 
@@ -44,32 +49,51 @@ bool ConvertPlainLine(std::string_view line, long number, Cp437Encoder& encoder,
                       const ChangeReport& report, std::string& out) {
   const auto* p = reinterpret_cast<const unsigned char*>(line.data());
   const auto* end = p + line.size();
-  if (!Plain(p, end)) return false;
   size_t start = out.size();
   bool blank = false;  // a blank is owed before the next character
+  // Reported once the whole line is known to go this way.
+  Change changes[16];
+  size_t changed = 0;
+  auto fail = [&] {
+    out.resize(start);
+    return false;
+  };
+  auto append = [&](char32_t c) {
+    size_t at = out.size();
+    Cp437Encoder::Change change = encoder.Append(c, out);
+    if (change == Cp437Encoder::Change::kNone) return true;
+    if (changed == std::size(changes)) return false;
+    changes[changed++] = {c, at, out.size() - at, change};
+    return true;
+  };
   while (p < end) {
-    unsigned char c = *p;
-    if (c == ' ') {
+    Kind kind = kKinds[*p];
+    if (kind == kBlank) {
       blank = out.size() > start;
       ++p;
       continue;
     }
     if (blank) out += ' ';
     blank = false;
-    if (IsPlainAscii(c)) {
-      const auto* run = p + 1;
-      while (run < end && IsPlainAscii(*run)) ++run;
+    if (kind == kOwn || kind == kHyphen) {
+      const auto* run = p;
+      for (; run < end && kKinds[*run] <= kHyphen && kKinds[*run] != kBlank; ++run) {
+        // "--" and "- " may begin an attribution: BuildQuote's to judge.
+        if (*run == '-' && run + 1 < end && (run[1] == '-' || run[1] == ' ')) return fail();
+      }
       out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(run - p));
       p = run;
       continue;
     }
-    char32_t cp = c;
-    size_t length = c < 0x80 ? 1 : Sequence(p, end, cp);
-    size_t at = out.size();
-    Cp437Encoder::Change change = encoder.Append(cp, out);
-    if (change != Cp437Encoder::Change::kNone && report)
-      report(number, cp, std::string_view(out).substr(at), change);
+    char32_t cp = *p;
+    size_t length = kind == kHigh ? Sequence(p, end, cp) : kind == kDelimiter ? 1 : 0;
+    if (length == 0 || !append(cp)) return fail();
     p += length;
+  }
+  if (report) {
+    for (size_t i = 0; i < changed; ++i)
+      report(number, changes[i].from, std::string_view(out).substr(changes[i].at, changes[i].size),
+             changes[i].change);
   }
   return true;
 }

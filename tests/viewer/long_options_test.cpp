@@ -34,6 +34,15 @@ TEST(LongOptions, Parsed) {
   EXPECT_TRUE(c.replace);
   EXPECT_TRUE(c.verbose);
   EXPECT_EQ(c.files, (std::vector<std::string>{"a.txt", "--b"}));
+
+  LongCommand d;
+  ASSERT_TRUE(ParseLongOptions({"q", "--import", "--from", "CP1252", "--max-rows=30", "--codes",
+                                "--keep-lines", "--keep-duplicates", "--no-fit", "f"},
+                               d, error))
+      << error;
+  EXPECT_EQ(d.from, "CP1252");
+  EXPECT_EQ(d.maxRows, 30);
+  EXPECT_TRUE(d.codes && d.keepLines && d.keepDuplicates && !d.fit);
 }
 
 TEST(LongOptions, Mistakes) {
@@ -46,6 +55,9 @@ TEST(LongOptions, Mistakes) {
       {{"q", "--rebuild", "f"}, "--rebuild takes only --dir"},
       {{"q", "--replace", "f"}, "--import or --rebuild is needed"},
       {{"q", "--quiet"}, "unknown option --quiet"},
+      {{"q", "--rebuild", "--no-fit"}, "--rebuild takes only --dir"},
+      {{"q", "--export", "--from=LATIN1"}, "--export takes only --format, --dir and one FILE"},
+      {{"q", "--import", "--max-length=9x", "f"}, "option --max-length needs a number of 1 or more"},
   };
   for (const auto& [args, message] : cases) {
     LongCommand c;

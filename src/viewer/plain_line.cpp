@@ -77,9 +77,13 @@ bool ConvertPlainLine(std::string_view line, long number, Cp437Encoder& encoder,
     blank = false;
     if (kind == kOwn || kind == kHyphen) {
       const auto* run = p;
-      for (; run < end && kKinds[*run] <= kHyphen && kKinds[*run] != kBlank; ++run) {
+      for (; run < end; ++run) {
+        Kind next = kKinds[*run];
         // "--" and "- " may begin an attribution: BuildQuote's to judge.
-        if (*run == '-' && run + 1 < end && (run[1] == '-' || run[1] == ' ')) return fail();
+        if (next == kHyphen && run + 1 < end && (run[1] == '-' || run[1] == ' ')) return fail();
+        // A single blank between two characters stays as it is.
+        if (next == kBlank && (run + 1 == end || run[1] == ' ')) break;
+        if (next != kOwn && next != kHyphen && next != kBlank) break;
       }
       out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(run - p));
       p = run;

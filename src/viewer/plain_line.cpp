@@ -2,6 +2,10 @@
 
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace viewer {
 namespace {
 
@@ -36,6 +40,25 @@ constexpr std::array<Kind, 256> MakeKinds() {
   return kinds;
 }
 constexpr std::array<Kind, 256> kKinds = MakeKinds();
+
+#if defined(__SSE2__)
+// Sixteen bytes the run takes as they are, looked at in one go: characters
+// that are their own byte (no hyphen, no delimiter), single blanks, and no
+// blank last (the byte after it is not looked at).
+bool CleanChunk(const unsigned char* p) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i blank = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+  // Signed: bytes past 0x7F are below 0x21 too.
+  __m128i bad = _mm_andnot_si128(blank, _mm_cmplt_epi8(v, _mm_set1_epi8(0x21)));
+  auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  bad = _mm_or_si128(bad, _mm_or_si128(_mm_or_si128(is('\x7F'), is('-')), _mm_or_si128(is('@'), is('^'))));
+  bad = _mm_or_si128(bad, _mm_or_si128(_mm_or_si128(is('|'), is('{')), _mm_or_si128(is('}'), is('~'))));
+  bad = _mm_or_si128(bad, is('`'));
+  if (_mm_movemask_epi8(bad) != 0) return false;
+  auto blanks = static_cast<unsigned>(_mm_movemask_epi8(blank));
+  return (blanks & (blanks >> 1)) == 0 && (blanks & 0x8000) == 0;
+}
+#endif
 
 struct Change {
   char32_t from;
@@ -77,7 +100,15 @@ bool ConvertPlainLine(std::string_view line, long number, Cp437Encoder& encoder,
     blank = false;
     if (kind == kOwn || kind == kHyphen) {
       const auto* run = p;
+      const auto* tryChunk = p;  // after a chunk that was not clean, bytes for a while
       for (; run < end; ++run) {
+#if defined(__SSE2__)
+        if (run >= tryChunk) {
+          while (end - run >= 16 && CleanChunk(run)) run += 16;
+          tryChunk = run + 16;
+          if (run == end) break;
+        }
+#endif
         Kind next = kKinds[*run];
         // "--" and "- " may begin an attribution: BuildQuote's to judge.
         if (next == kHyphen && run + 1 < end && (run[1] == '-' || run[1] == ' ')) return fail();

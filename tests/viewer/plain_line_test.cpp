@@ -12,9 +12,9 @@ TEST(ConvertPlainLine, AsBuildQuoteOrNotAtAll) {
   const std::vector<std::string> pieces = {
       " ", "  ", "a", "Word", ".", "-", "--", "- ", "@", "|", "`", "~", "\xC3\xA9", "\xE2\x80\x9C",
       "\xE2\x80\x94", "\xE2\x80\xA6", "\xC2\x85", "\xEF\xBB\xBF", "\t", "\x82", "\x7F", "\xCC\x81",
-      "Oscar Wilde", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+      "Oscar Wilde", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "plain words in a row", "x"};
   std::mt19937 random(11);
-  std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1), length(0, 12);
+  std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1), length(0, 40);
   Cp437Encoder fast, full;
   int taken = 0;
   for (int i = 0; i < 20000; ++i) {

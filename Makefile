@@ -33,10 +33,11 @@ test: deps configure
 bench: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/oraclum_bench
+	$(BUILD)/hangup_bench
 	@if [ -x $(BUILD)/quoteview_bench ]; then $(BUILD)/quoteview_bench; fi
 
 install: programs
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip --prefix "$(PREFIX)"
 
 uninstall:
 	@tools/uninstall.sh "$(DESTDIR)$(PREFIX)"

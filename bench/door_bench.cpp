@@ -1,33 +1,43 @@
 // Times the door's quote run in a pseudo-terminal, from the start of the
 // program to the footer on the screen, on a small and a huge quote database.
-// The door's cost must not grow with the database. Beside it, for scale: a
-// bare C++ program that prints one line (bench/bare, the cost of starting
-// any process here) and fortune on the same quotes, when it is
-// installed.
+// The door's cost must not grow with the database, and its start must cost
+// no more than a bare C++ program that prints one line (bench/bare, the
+// cost of starting any process here). Beside them, run in turn with them: the
+// same line from a static program, and fortune on the same quotes when it is
+// installed. Then, when strace is installed, the door's system calls, and its
+// memory and page faults at the footer.
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <exception>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
+#include "system_calls.h"
 
 namespace {
 
 constexpr const char* kFooter = "By Brindlewick Software";
 constexpr int kDefaultRuns = 100;  // fewer make the ratio of two medians noisy
+constexpr int kFewestRuns = 31;
 constexpr double kMedianLimitMs = 5.0;
-constexpr double kRatioLimit = 1.2;
+constexpr double kRatioLimit = 1.1;       // 1M quotes against 100
+constexpr double kBareRatioLimit = 1.0;   // 1M quotes against the bare program
+constexpr int kLocalCallsLimit = 60;      // up to the footer
+constexpr int kRemoteCallsLimit = 90;     // a whole remote visit
+constexpr int kWriteBackFsyncs = 2;       // the drop file's and its folder's
+constexpr long kPeakKibLimit = 2048;
 constexpr double kFooterTimeout = 10;
 constexpr double kExitTimeout = 20;
 
@@ -81,6 +91,7 @@ double TimeRun(const Database& db, bool waitForExit) {
 }
 
 constexpr const char* kBareLine = "one line from a bare program";
+constexpr const char* kStaticLine = "one line from a static program";
 constexpr const char* kFortune = "/usr/games/fortune";
 constexpr const char* kStrfile = "/usr/bin/strfile";
 
@@ -117,31 +128,110 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void Print(const Database& db) {
-  auto [low, high] = std::minmax_element(db.millis.begin(), db.millis.end());
-  std::printf("  %7d quotes: median %6.2f ms  (min %.2f, max %.2f)\n", db.quotes, Median(db.millis), *low,
-              *high);
+void Print(const char* what, const std::vector<double>& millis) {
+  auto [low, high] = std::minmax_element(millis.begin(), millis.end());
+  std::printf("  %-26s median %6.2f ms  (min %.2f, max %.2f)\n", what, Median(millis), *low, *high);
 }
 
-// The door's start beside a bare program's and fortune's, on the small
-// database's quotes.
-void CompareStarts(const Database& small, int runs) {
+// Peak memory and page faults of a running process, from /proc.
+struct ProcessUse {
+  long peakKib = -1;
+  long minorFaults = -1, majorFaults = -1;
+};
+
+ProcessUse UseOf(int pid) {
+  ProcessUse use;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) use.peakKib = std::atol(line.c_str() + 6);
+  }
+  std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+  // Fields after the command's closing parenthesis: state is the 3rd, minflt the 10th, majflt the 12th.
+  size_t close = stat.rfind(')');
+  if (close != std::string::npos) {
+    std::vector<long> fields;
+    size_t at = close + 2;
+    while (at < stat.size()) {
+      size_t end = stat.find(' ', at);
+      fields.push_back(std::atol(stat.substr(at, end - at).c_str()));
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    if (fields.size() > 9) {
+      use.minorFaults = fields[7];
+      use.majorFaults = fields[9];
+    }
+  }
+  return use;
+}
+
+// The door at its footer on the huge database: still running in its pause.
+ProcessUse DoorUse(const Database& db) {
+  vt::PtyProgram door(vt::RunOptions{.argv = {ORACLUM_BIN, "LOCAL"}, .cwd = db.dir.path()});
+  if (!door.WaitForText(kFooter, kFooterTimeout)) throw std::runtime_error("no footer for the memory count");
+  ProcessUse use = UseOf(door.Pid());
+  door.Send("x");
+  door.WaitExit(kExitTimeout);
+  return use;
+}
+
+// A caller's visit on the door's standard input and output, DOOR.SYS with
+// the local display on and no sysop's screen named.
+struct RemoteVisit {
   vt::TempDir dir;
-  std::string corpus = FortuneCorpus(dir, MakeQuotes(small.quotes));
-  std::vector<double> bare, fortune;
-  for (int i = 0; i < runs; ++i) {
-    bare.push_back(TimeProgram({BARE_BIN}, kBareLine));
-    if (!corpus.empty()) fortune.push_back(TimeProgram({kFortune, corpus}, ""));
+  std::string dropPath;
+  RemoteVisit() {
+    vt::WriteQuoteFiles(dir.path(), {"A caller's quote.|  - Anon"});
+    std::vector<std::string> l(52, "0");
+    l[0] = "COM1:";
+    l[1] = l[4] = "38400";
+    l[5] = "Y";
+    l[9] = "Dana Whitfield";
+    l[16] = "11/05/24";
+    l[18] = "45";
+    l[19] = "GR";
+    l[43] = "21:47";
+    std::string bytes;
+    for (const auto& line : l) bytes += line + "\r\n";
+    dropPath = dir.Write("node1/DOOR.SYS", bytes);
+    dir.Write("door.cfg", dropPath + "\r\nTest Board\r\nJane\r\nDoe\r\n");
   }
-  double door = Median(small.millis);
-  std::printf("  start of any process: bare C++ program median %6.2f ms; door/bare %.2f (aim: at most 1.20)\n",
-              Median(bare), door / Median(bare));
-  if (corpus.empty()) {
-    std::printf("  fortune: not installed, not compared\n");
-  } else {
-    std::printf("  fortune on the same %d quotes: median %6.2f ms; door/fortune %.2f\n", small.quotes,
-                Median(fortune), door / Median(fortune));
+};
+
+struct Calls {
+  bool counted = false;
+  std::string whyNot = "strace not installed";
+  int localToFooter = 0, bareWhole = 0, remoteWhole = 0, remoteFsyncs = 0;
+};
+
+void TraceEach(const Database& db, Calls& c) {
+  auto footerThenKey = [](vt::PtyProgram& p) {
+    if (!p.WaitForText(kFooter, kFooterTimeout)) throw std::runtime_error("no footer under strace:\n" + p.Screen());
+    p.Send("x");
+    if (p.WaitExit(kExitTimeout) != 0) throw std::runtime_error("the door under strace did not end with 0");
+  };
+  c.localToFooter = bench::CallsUpTo(
+      bench::TraceCalls({.argv = {ORACLUM_BIN, "LOCAL"}, .cwd = db.dir.path()}, footerThenKey), kFooter);
+  c.bareWhole = static_cast<int>(
+      bench::TraceCalls({.argv = {BARE_BIN}}, [](vt::PtyProgram& p) { p.WaitExit(kExitTimeout); }).size());
+  RemoteVisit visit;
+  auto remote = bench::TraceCalls({.argv = {ORACLUM_BIN, visit.dir.File("door.cfg")}, .cwd = visit.dir.path()},
+                                  footerThenKey);
+  c.remoteWhole = static_cast<int>(remote.size());
+  c.remoteFsyncs = bench::CallsOf(remote, "fsync");
+}
+
+Calls CountCalls(const Database& db) {
+  Calls c;
+  if (!bench::CanTrace()) return c;
+  try {
+    TraceEach(db, c);
+    c.counted = true;
+  } catch (const std::runtime_error& e) {
+    c.whyNot = std::string("strace could not count them (") + e.what() + ")";  // no ptrace here, for one
   }
+  return c;
 }
 
 int Run(int runs) {
@@ -149,33 +239,99 @@ int Run(int runs) {
   Database large{1000000, {}, {}};
   Fill(small);
   Fill(large);
+  vt::TempDir fortuneDir;
+  std::string corpus = FortuneCorpus(fortuneDir, MakeQuotes(small.quotes));
+  bool staticHello = ::access(STATIC_HELLO_BIN, X_OK) == 0;
 
   // One full run each, untimed: warms the caches and checks that a key ends the door.
   TimeRun(small, true);
   TimeRun(large, true);
+  std::vector<double> bare, hello, fortune;
+  std::mt19937 order(99);
   for (int i = 0; i < runs; ++i) {
-    // Interleaved, in alternating order, so that drift in the machine's load hits both alike.
-    Database& first = i % 2 ? large : small;
-    Database& second = i % 2 ? small : large;
-    first.millis.push_back(TimeRun(first, false));
-    second.millis.push_back(TimeRun(second, false));
+    // Interleaved, in a new order each round, so that drift in the machine's
+    // load, and what the program before leaves behind (fortune's longer run,
+    // for one), hit every program alike.
+    std::vector<std::function<void()>> round = {
+        [&] { small.millis.push_back(TimeRun(small, false)); },
+        [&] { large.millis.push_back(TimeRun(large, false)); },
+        [&] { bare.push_back(TimeProgram({BARE_BIN}, kBareLine)); },
+    };
+    if (staticHello) round.push_back([&] { hello.push_back(TimeProgram({STATIC_HELLO_BIN}, kStaticLine)); });
+    if (!corpus.empty()) round.push_back([&] { fortune.push_back(TimeProgram({kFortune, corpus}, "")); });
+    std::shuffle(round.begin(), round.end(), order);
+    for (auto& run : round) run();
   }
 
-  std::printf("oraclum_bench: start to footer, %d runs each (door killed after the footer)\n", runs);
-  Print(small);
-  Print(large);
-  CompareStarts(small, runs);
+  std::printf("oraclum_bench: start to footer (LOCAL), %d interleaved runs each (door killed after the footer)\n",
+              runs);
+  Print("door,     100 quotes:", small.millis);
+  Print("door, 1,000,000 quotes:", large.millis);
+  Print("bare C++ program:", bare);
+  if (staticHello) Print("static C++ program:", hello);
+  else std::printf("  static C++ program: no static C library here, not compared\n");
+  if (!corpus.empty()) Print("fortune (100 quotes):", fortune);
+  else std::printf("  fortune: not installed, not compared\n");
+
   double largeMedian = Median(large.millis);
   double ratio = largeMedian / Median(small.millis);
-  std::printf("  ratio %.2f (limit %.2f), 1M median limit %.2f ms\n", ratio, kRatioLimit, kMedianLimitMs);
-  bool fast = largeMedian < kMedianLimitMs;
-  bool flat = ratio <= kRatioLimit;
-  if (fast && flat) {
+  double bareRatio = largeMedian / Median(bare);
+  std::printf("  1M/100 %.2f (limit %.2f); 1M/bare %.2f (limit %.2f)", ratio, kRatioLimit, bareRatio,
+              kBareRatioLimit);
+  if (staticHello) std::printf("; 1M/static %.2f", largeMedian / Median(hello));
+  if (!corpus.empty()) std::printf("; 1M/fortune %.2f", largeMedian / Median(fortune));
+  std::printf("\n");
+
+  ProcessUse use = DoorUse(large);
+  std::printf("  door at the footer, 1M quotes: peak memory %ld KiB (limit %ld), page faults %ld minor, %ld major\n",
+              use.peakKib, kPeakKibLimit, use.minorFaults, use.majorFaults);
+  Calls calls = CountCalls(large);
+  if (calls.counted) {
+    std::printf("  system calls: LOCAL to the footer %d (limit %d; the bare program's whole run %d); "
+                "a remote visit's whole run %d (limit %d) with %d fsync (%d expected)\n",
+                calls.localToFooter, kLocalCallsLimit, calls.bareWhole, calls.remoteWhole, kRemoteCallsLimit,
+                calls.remoteFsyncs, kWriteBackFsyncs);
+  } else {
+    std::printf("  system calls: %s, not counted\n", calls.whyNot.c_str());
+  }
+
+  std::vector<std::string> failures;
+  char line[160];
+  if (largeMedian >= kMedianLimitMs) {
+    std::snprintf(line, sizeof line, "1M median %.2f ms is not under %.2f ms", largeMedian, kMedianLimitMs);
+    failures.push_back(line);
+  }
+  if (ratio > kRatioLimit) {
+    std::snprintf(line, sizeof line, "1M/100 ratio %.2f is above %.2f", ratio, kRatioLimit);
+    failures.push_back(line);
+  }
+  if (bareRatio > kBareRatioLimit) {
+    std::snprintf(line, sizeof line, "1M/bare ratio %.2f is above %.2f", bareRatio, kBareRatioLimit);
+    failures.push_back(line);
+  }
+  if (use.peakKib > kPeakKibLimit) {
+    std::snprintf(line, sizeof line, "peak memory %ld KiB is above %ld KiB", use.peakKib, kPeakKibLimit);
+    failures.push_back(line);
+  }
+  if (calls.counted && calls.localToFooter > kLocalCallsLimit) {
+    std::snprintf(line, sizeof line, "%d system calls to the footer, more than %d", calls.localToFooter,
+                  kLocalCallsLimit);
+    failures.push_back(line);
+  }
+  if (calls.counted && calls.remoteWhole > kRemoteCallsLimit) {
+    std::snprintf(line, sizeof line, "%d system calls in a remote visit, more than %d", calls.remoteWhole,
+                  kRemoteCallsLimit);
+    failures.push_back(line);
+  }
+  if (calls.counted && calls.remoteFsyncs != kWriteBackFsyncs) {
+    std::snprintf(line, sizeof line, "%d fsync in a remote visit, not %d", calls.remoteFsyncs, kWriteBackFsyncs);
+    failures.push_back(line);
+  }
+  if (failures.empty()) {
     std::printf("PASS\n");
     return 0;
   }
-  if (!fast) std::printf("FAIL: 1M median %.2f ms is not under %.2f ms\n", largeMedian, kMedianLimitMs);
-  if (!flat) std::printf("FAIL: 1M/100 ratio %.2f is above %.2f\n", ratio, kRatioLimit);
+  for (const auto& f : failures) std::printf("FAIL: %s\n", f.c_str());
   return 1;
 }
 
@@ -183,9 +339,9 @@ int Run(int runs) {
 
 int main(int argc, char** argv) {
   int runs = kDefaultRuns;
-  if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::max(1, std::atoi(argv[2]));
+  if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::max(kFewestRuns, std::atoi(argv[2]));
   else if (argc != 1) {
-    std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--runs N] (N at least %d)\n", argv[0], kFewestRuns);
     return 2;
   }
   try {

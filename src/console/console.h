@@ -53,6 +53,10 @@ class Console {
   virtual bool KeyWaiting() = 0;
 
   virtual void Flush() = 0;
+
+  // False for the null console, which no one sees: what only it would show
+  // need not be composed at all.
+  virtual bool Seen() const { return true; }
 };
 
 // The terminal on file descriptors in/out (a LOCAL run: 0 and 1), put into

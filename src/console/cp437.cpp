@@ -58,7 +58,45 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
-void AppendGlyphUtf8(unsigned char byte, std::string& out) { AppendUtf8(kGlyphs[byte], out); }
+namespace {
+
+// Every glyph's UTF-8, worked out once by the compiler: a screen is mostly
+// glyphs, and each is then one append.
+struct Utf8Glyph {
+  char bytes[3] = {};
+  unsigned char length = 0;
+};
+
+constexpr std::array<Utf8Glyph, 256> MakeUtf8Glyphs() {
+  std::array<Utf8Glyph, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) {
+    const char32_t c = kGlyphs[b];  // all below 0x10000
+    Utf8Glyph& g = table[b];
+    if (c < 0x80) {
+      g.bytes[0] = static_cast<char>(c);
+      g.length = 1;
+    } else if (c < 0x800) {
+      g.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+      g.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+      g.length = 2;
+    } else {
+      g.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+      g.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      g.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+      g.length = 3;
+    }
+  }
+  return table;
+}
+
+constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = MakeUtf8Glyphs();
+
+}  // namespace
+
+void AppendGlyphUtf8(unsigned char byte, std::string& out) {
+  const Utf8Glyph& g = kUtf8Glyphs[byte];
+  out.append(g.bytes, g.length);
+}
 
 int Cp437FromCodePoint(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<int>(codePoint);

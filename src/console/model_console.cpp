@@ -31,6 +31,16 @@ void ModelConsole::Flush() {
   Send(model_.TakeOutput());
 }
 
-std::unique_ptr<Console> NullConsole() { return std::make_unique<ModelConsole>(Encoding::kUtf8); }
+namespace {
+
+class UnseenConsole final : public ModelConsole {
+ public:
+  UnseenConsole() : ModelConsole(Encoding::kUtf8) {}
+  bool Seen() const override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<Console> NullConsole() { return std::make_unique<UnseenConsole>(); }
 
 }  // namespace console

@@ -44,7 +44,9 @@ int ParseParams(std::string_view text, std::array<int, kMaxParams>& params) {
 
 }  // namespace
 
-ScreenModel::ScreenModel(Encoding encoding) : encoding_(encoding) {}
+ScreenModel::ScreenModel(Encoding encoding) : encoding_(encoding) {
+  out_.reserve(2048);  // a whole first screen, status bar and quote, without growing
+}
 
 void ScreenModel::Write(std::string_view cp437) {
   touched_ = true;
@@ -212,6 +214,7 @@ void ScreenModel::EmitGlyph(unsigned char byte) {
   }
   SyncAttribute();
   SyncPosition();
+  lowestRow_ = std::max(lowestRow_, row_);
   if (encoding_ == Encoding::kUtf8) {
     AppendGlyphUtf8(byte, out_);
   } else {
@@ -283,6 +286,7 @@ void ScreenModel::Clear() {
   termPosKnown_ = false;
   row_ = 1;
   col_ = 1;
+  lowestRow_ = 0;
 }
 
 void ScreenModel::SetViewport(int top, int bottom) {
@@ -316,7 +320,17 @@ std::string ScreenModel::TakeOutput() {
 }
 
 std::string ScreenModel::RestoreSequence() const {
-  return "\x1b[0m\x1b[r\x1b[" + Number(row_) + ";" + Number(col_) + "H\x1b[?25h";
+  std::string s = "\x1b[0m\x1b[r";
+  const int row = std::min(row_, visibleRows_);
+  if (lowestRow_ <= row) {
+    s += "\x1b[" + Number(row) + ";" + Number(col_) + "H";
+  } else if (lowestRow_ < visibleRows_) {
+    // Text below the cursor (a status bar): the shell goes on under it.
+    s += "\x1b[" + Number(lowestRow_ + 1) + ";1H";
+  } else {
+    s += "\x1b[" + Number(visibleRows_) + ";1H\r\n";
+  }
+  return s + "\x1b[?25h";
 }
 
 void ScreenModel::SyncPosition() {

@@ -37,7 +37,9 @@ class ScreenModel {
   // The terminal bytes produced so far, handed over once.
   std::string TakeOutput();
   // Default colours, the whole screen scrolling, the cursor visible at the
-  // tracked position: the terminal as a program leaving it expects.
+  // tracked position, or on the line below the lowest text when there is
+  // text below it (the status bar), so that the shell's output goes on
+  // under the program's: the terminal as a program leaving it expects.
   std::string RestoreSequence() const;
 
   // Rows the real terminal has (25 unless it is smaller): rows below them
@@ -79,6 +81,7 @@ class ScreenModel {
   int savedRow_ = 1, savedCol_ = 1;
   int top_ = 1, bottom_ = 25;
   int visibleRows_ = 25;
+  int lowestRow_ = 0;  // the lowest row a glyph was shown on since the last clear
   Attribute attr_;
   bool cursorVisible_ = true;
 

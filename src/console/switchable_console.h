@@ -26,6 +26,7 @@ class SwitchableConsole : public Console {
   std::string ReadKey() override { return inner_->ReadKey(); }
   bool KeyWaiting() override { return inner_->KeyWaiting(); }
   void Flush() override { inner_->Flush(); }
+  bool Seen() const override { return inner_->Seen(); }
 
  private:
   std::unique_ptr<Console> inner_;

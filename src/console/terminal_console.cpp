@@ -1,14 +1,12 @@
 #include "console/terminal_console.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -139,22 +137,6 @@ std::string TerminalConsole::ReadKey() {
 }
 
 bool TerminalConsole::KeyWaiting() { return FetchKey(); }
-
-Encoding LocaleEncoding() {
-  // The locale is only asked, then put back: the programs' own byte handling
-  // (case conversion of CP437 text) must not change with it.
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string saved = current ? current : "C";
-  Encoding encoding = Encoding::kCp437;
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    const char* codeset = nl_langinfo(CODESET);
-    if (codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0)) {
-      encoding = Encoding::kUtf8;
-    }
-  }
-  std::setlocale(LC_CTYPE, saved.c_str());
-  return encoding;
-}
 
 std::unique_ptr<Console> OpenTerminal(int in, int out, Encoding encoding) {
   if (out < 0 || !isatty(out)) return NullConsole();

@@ -6,7 +6,7 @@ namespace door {
 
 std::string UsageText() {
   return "Usage: oraclum CONFIG-FILE|DROP-FILE [WORD...]\n"
-         "       oraclum LOCAL\n"
+         "       oraclum LOCAL     oraclum --check CONFIG-FILE|DROP-FILE [WORD...]\n"
          "A quote-of-the-day door: the BBS runs it with the door's configuration file.\n"
          "\n"
          "  CONFIG-FILE     four lines: the drop file's path (%PCBNODE% and the like are\n"
@@ -15,6 +15,7 @@ std::string UsageText() {
          "  DROP-FILE       door32.sys, DOOR.SYS, DORINFOx.DEF and the like, named alone\n"
          "  --node=N        the node for %PCBNODE% and %WCNODEID% without the variables\n"
          "  --bbs=NAME, --sysop=\"FIRST LAST\"   the names, for a drop file named alone\n"
+         "  --data=DIR      the quote files' and logs' directory; --charset=utf8|ascii\n"
          "  LOCAL           run for the sysop at this terminal, without drop file or caller\n"
          "  /STDIO          the caller is on standard input and output\n"
          "  /SOCKET:N       the caller's telnet socket is descriptor N\n"
@@ -23,8 +24,8 @@ std::string UsageText() {
          "  --help, -h, -?  this text\n"
          "  --version       the version\n"
          "\n"
-         "QUOTE.DAT and QUOTE.PTR are read from the current directory; errors are\n"
-         "logged in LINTEX.ERR there. ORACLUM_CONSOLE names a terminal that shows the\n"
+         "QUOTE.DAT and QUOTE.PTR are read from the current directory (or --data); errors\n"
+         "are logged in LINTEX.ERR there. ORACLUM_CONSOLE names a terminal that shows the\n"
          "sysop a remote visit; ORACLUM_COM<n> names the serial device for port n.\n"
          "See oraclum(1).\n";
 }

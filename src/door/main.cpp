@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -10,8 +11,10 @@
 #include "console/switchable_console.h"
 #include "door/door_main.h"
 #include "door/info_options.h"
+#include "door/start_check.h"
 #include "dos/clock.h"
 #include "dos/signals.h"
+#include "framework/data_dir.h"
 #include "framework/door.h"
 #include "framework/error_report.h"
 #include "framework/standard_error.h"
@@ -21,16 +24,20 @@ namespace {
 
 // A failure nothing below expected: said where a sysop looks, since the
 // door's own screens may be gone by now.
-void ReportUnexpected(const std::string& what) {
+void ReportUnexpected(const std::string& what, const std::string& logPath) {
   framework::TellSysop("unexpected failure: " + what);
   try {
-    framework::AppendLine("LINTEX.ERR",
+    framework::AppendLine(logPath,
                           framework::ErrorLogLine(0, 0, dos::SystemClock().Now()) + " " + what);
   } catch (...) {
   }
 }
 
-void InstallHandlersFirst(int, char**, char**) { dos::InstallTerminationHandlers(); }
+// The first signal begins the end; the write-back it leads to must not be
+// cut short by the next one (a host sends SIGTERM right after the hang-up).
+void InstallHandlersFirst(int, char**, char**) {
+  dos::InstallTerminationHandlers(dos::LaterSignals::kHeld);
+}
 
 // Before anything else of the door, the C++ runtime's own start-up included:
 // a hang-up in the first moments ends the door as cleanly as a later one.
@@ -48,6 +55,13 @@ int main(int argc, char** argv) {
   bool inAShell = ::isatty(0) && ::isatty(1) && !(consoleName && *consoleName);
   if (auto code = door::HandleInfoOptions(args, inAShell)) return *code;
   framework::EnvLookup env = framework::ProcessEnvironment();
+  if (!args.empty() && args[0] == "--check") {
+    args.erase(args.begin());
+    std::string findings;
+    int code = door::RunStartCheck(args, env, dos::SystemClock(), findings);
+    std::fputs(findings.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? code : 1;
+  }
   framework::Session session(framework::ParseCommandLine(args, env), env);
   bool named = false;
   std::unique_ptr<console::Console> screen;
@@ -73,9 +87,9 @@ int main(int argc, char** argv) {
   try {
     return door::RunDoor(door, *random);
   } catch (const std::exception& e) {
-    ReportUnexpected(e.what());
+    ReportUnexpected(e.what(), framework::DataFile(session.Command, "LINTEX.ERR"));
   } catch (...) {
-    ReportUnexpected("unknown exception");
+    ReportUnexpected("unknown exception", framework::DataFile(session.Command, "LINTEX.ERR"));
   }
   // The terminals are restored on the way out and the BBS gets its caller
   // back.

@@ -10,7 +10,9 @@
 #include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dos/services.h"
+#include "framework/data_dir.h"
 #include "framework/door_exit.h"
+#include "framework/standard_error.h"
 #include "framework/text_file.h"
 #include "quotedb/quote_index.h"
 
@@ -32,7 +34,8 @@ void ReportMissing(framework::Door& door, const std::string& name) {
   door.screen.Console.Write("@X04 ORACLUM Error! " + name + " file is missing.\r\n");
   door.screen.Console.Write("@X04 Please report this error to your Sysop.\r\n");
   door.screen.Console.Write("@WAIT@\r\n");
-  framework::AppendLine("ORACLUM.ERR", " ORACLUM Error! " + name + " file is missing.");
+  framework::AppendLine(framework::DataFile(door.session.Command, "ORACLUM.ERR"),
+                        " ORACLUM Error! " + name + " file is missing.");
   ClosingPause(door, 10);
   framework::DoorExit(door, "Y");
 }
@@ -41,7 +44,12 @@ void ReportMissing(framework::Door& door, const std::string& name) {
 
 void QuoteFilesPresent(framework::Door& door) {
   for (const char* name : {quotedb::kDataName, quotedb::kPointerName}) {
-    if (dos::FileExists(name) == 0) ReportMissing(door, name);
+    std::string path = framework::DataFile(door.session.Command, name);
+    if (dos::FileExists(path) != 0) continue;
+    framework::TellSysop("cannot open quote file " + std::string(name) + " in " +
+                         framework::DataDirectoryName(door.session.Command) + ": " +
+                         framework::WhyUnreadable(path));
+    ReportMissing(door, name);
   }
 }
 

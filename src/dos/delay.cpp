@@ -12,6 +12,13 @@ constexpr double kSliceSeconds = 0.05;
 }  // namespace
 
 void Delay(Clock& clock, unsigned Seconds) {
+  Delay(clock, Seconds, [&clock](double s) {
+    clock.Sleep(s);
+    return false;
+  });
+}
+
+void Delay(Clock& clock, unsigned Seconds, const std::function<bool(double)>& sleep) {
   if (Seconds == 0) return;
   // The wait ends on a tick boundary of the PC timer, so the tick running
   // at the call counts as the first one.
@@ -20,7 +27,7 @@ void Delay(Clock& clock, unsigned Seconds) {
   while (PendingSignal() == 0) {
     double left = end - clock.Monotonic();
     if (left <= 0) return;
-    clock.Sleep(std::min(left, kSliceSeconds));
+    if (sleep(std::min(left, kSliceSeconds))) return;
   }
 }
 

@@ -5,13 +5,17 @@
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <utility>
 
+#include "dos/extended_attributes.h"
 #include "dos/run_error.h"
 
 namespace dos {
@@ -134,6 +138,21 @@ std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& targe
     error = errno;
     return nullptr;
   }
+  return BeginIn(dirFd, base, error, options);
+}
+
+std::unique_ptr<FileReplacement> FileReplacement::BeginAt(int dirFd, const std::string& base,
+                                                          int& error, const ReplaceOptions& options) {
+  int own = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) {
+    error = errno;
+    return nullptr;
+  }
+  return BeginIn(own, base, error, options);
+}
+
+std::unique_ptr<FileReplacement> FileReplacement::BeginIn(int dirFd, const std::string& base,
+                                                          int& error, const ReplaceOptions& options) {
   RemoveStaleTemporaries(dirFd, base);
   mode_t mode = 0666;
   struct stat old;
@@ -258,6 +277,55 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes, const Fil
     ReplaceOptions named = options;
     named.anonymous = false;
     return ReplaceWholeFile(path, bytes, keep, named);
+  }
+  errno = error;
+  ThrowFileError();
+}
+
+}  // namespace dos
+
+namespace dos {
+namespace {
+
+// The new file's attributes made the old one's: copied, and those the old
+// one lacks (inherited from the directory) removed.
+bool SameAttributes(int fromFd, int toFd, mode_t mode) {
+  if (!CopyExtendedAttributes(fromFd, toFd)) return false;
+  std::vector<char> names(64 * 1024);
+  ssize_t n = ::flistxattr(toFd, names.data(), names.size());
+  if (n < 0) return errno == ENOTSUP;
+  for (size_t at = 0; at < static_cast<size_t>(n);) {
+    const char* name = names.data() + at;
+    at += std::strlen(name) + 1;
+    if (::fgetxattr(fromFd, name, nullptr, 0) < 0 && errno == ENODATA &&
+        ::fremovexattr(toFd, name) != 0)
+      return false;
+  }
+  // An access ACL carries the group bits of the mode with it.
+  struct stat st {};
+  return ::fstat(toFd, &st) == 0 && (st.st_mode & 07777) == mode;
+}
+
+}  // namespace
+
+bool ReplaceWholeFileAt(int dirFd, const std::string& base, std::string_view bytes,
+                        const FileLookAndAttributes& keep, const ReplaceOptions& options) {
+  int error = 0;
+  std::unique_ptr<FileReplacement> file = FileReplacement::BeginAt(dirFd, base, error, options);
+  if (!file) {
+    if (RefusesNewFiles(error)) return false;
+    errno = error;
+    ThrowFileError();
+  }
+  if (!WriteEvery(file->Fd(), bytes)) return false;
+  if (!Dress(file->Fd(), keep.look) || !SameAttributes(keep.fd, file->Fd(), keep.look.mode)) {
+    return false;
+  }
+  if (file->Commit(error)) return true;
+  if (options.anonymous && !file->HasName()) {
+    ReplaceOptions named = options;
+    named.anonymous = false;
+    return ReplaceWholeFileAt(dirFd, base, bytes, keep, named);
   }
   errno = error;
   ThrowFileError();

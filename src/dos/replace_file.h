@@ -29,6 +29,10 @@ class FileReplacement {
   // errno in `error`.
   static std::unique_ptr<FileReplacement> Begin(const std::string& target, int& error,
                                                 const ReplaceOptions& options = {});
+  // The same for the file `base` in the open directory `dirFd`, which stays
+  // the caller's.
+  static std::unique_ptr<FileReplacement> BeginAt(int dirFd, const std::string& base, int& error,
+                                                  const ReplaceOptions& options = {});
   ~FileReplacement();  // an uncommitted file is discarded
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -42,6 +46,8 @@ class FileReplacement {
 
  private:
   FileReplacement(std::string target, int dirFd, int fd, std::string named, ReplaceOptions options);
+  static std::unique_ptr<FileReplacement> BeginIn(int ownDirFd, const std::string& base, int& error,
+                                                  const ReplaceOptions& options);
   bool LinkAnonymous(int& error);
 
   std::string base_;  // the target's name within its directory
@@ -77,5 +83,19 @@ struct FileLook {
 // null: the mode of the file it replaces. Other failures throw RunError.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes, const FileLook* keep,
                       const ReplaceOptions& options = {});
+
+// What a new file must carry over from the old one, open as `fd`, beyond
+// its look: every extended attribute (POSIX ACLs among them), and none that
+// the old one lacks (a default ACL of the directory).
+struct FileLookAndAttributes {
+  FileLook look;
+  int fd;
+};
+
+// The whole new content of `base` in the open directory `dirFd`, as
+// ReplaceWholeFile; false, with nothing changed, also when an attribute of
+// the old file could not be given to the new one.
+bool ReplaceWholeFileAt(int dirFd, const std::string& base, std::string_view bytes,
+                        const FileLookAndAttributes& keep, const ReplaceOptions& options = {});
 
 }  // namespace dos

@@ -1,6 +1,7 @@
 #pragma once
 // File probes, directory search and the tick-counted delay, over POSIX.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "dos/clock.h"
@@ -28,6 +29,9 @@ void FileSize(const SearchRecord& Found, int32_t& Size);
 // of a call is partial. Sleeps; returns early when a termination signal is
 // pending.
 void Delay(Clock& clock, unsigned Seconds);
+// The same, sleeping through `sleep`, which waits up to the seconds it is
+// given and answers true when the wait is to end at once.
+void Delay(Clock& clock, unsigned Seconds, const std::function<bool(double)>& sleep);
 
 constexpr double kTickSeconds = 65536.0 / 1193182.0;
 

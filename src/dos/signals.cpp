@@ -11,6 +11,7 @@ namespace {
 constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 volatile std::sig_atomic_t pendingSignal = 0;
+volatile std::sig_atomic_t laterHeld = 0;
 
 // Fixed size: the handler may not allocate, and only the terminals register.
 constexpr int kMaxRestores = 8;
@@ -22,6 +23,9 @@ void OnTermination(int sig) {
     pendingSignal = sig;
     return;
   }
+  // A hang-up and the host's SIGTERM come together: the end the first one
+  // began must still write the drop file back.
+  if (laterHeld) return;
   // Second signal: the program did not get round to ending; restore the
   // terminals now and end the way the signal would have.
   for (int i = 0; i < restoreCount; ++i) restores[i]();
@@ -36,9 +40,17 @@ void OnTermination(int sig) {
   raise(sig);
 }
 
+sigset_t TerminationSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kTerminationSignals) sigaddset(&set, sig);
+  return set;
+}
+
 }  // namespace
 
-void InstallTerminationHandlers() {
+void InstallTerminationHandlers(LaterSignals later) {
+  laterHeld = later == LaterSignals::kHeld ? 1 : 0;
   struct sigaction action {};
   action.sa_handler = OnTermination;
   sigemptyset(&action.sa_mask);
@@ -58,6 +70,13 @@ void InstallTerminationHandlers() {
 }
 
 int PendingSignal() { return pendingSignal; }
+
+TerminationSignalsBlocked::TerminationSignalsBlocked() {
+  sigset_t set = TerminationSet();
+  sigprocmask(SIG_BLOCK, &set, &old_);
+}
+
+TerminationSignalsBlocked::~TerminationSignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
 void ClearPendingSignal() { pendingSignal = 0; }
 

@@ -1,13 +1,21 @@
 #pragma once
 // Termination signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT) only set a flag that
 // the programs check between steps; waits return early when one is pending.
-// A second signal restores the terminals at once and ends the process.
+// What a later signal does is the program's choice: the viewer restores the
+// terminals and ends at once; the door, which must still write the caller's
+// data back, holds every later one until it exits.
+#include <signal.h>
 
 namespace dos {
 
+enum class LaterSignals {
+  kEndTheProcess,  // a second signal restores the terminals and ends the process
+  kHeld,           // the first signal begins the end; later ones change nothing
+};
+
 // Installs the handlers and unblocks those signals; async-signal-safe, so
 // that a program may call it before its own start-up has run.
-void InstallTerminationHandlers();
+void InstallTerminationHandlers(LaterSignals later = LaterSignals::kEndTheProcess);
 // The signal number that arrived, or 0.
 int PendingSignal();
 void ClearPendingSignal();  // tests only
@@ -16,5 +24,19 @@ void ClearPendingSignal();  // tests only
 // async-signal-safe (write, tcsetattr).
 using EmergencyRestoreFn = void (*)();
 void AddEmergencyRestore(EmergencyRestoreFn fn);
+
+// While one lives, the termination signals are blocked: a step that must not
+// be cut in two (rewriting a file in place) runs whole. One that arrives
+// meanwhile is delivered when the scope ends.
+class TerminationSignalsBlocked {
+ public:
+  TerminationSignalsBlocked();
+  ~TerminationSignalsBlocked();
+  TerminationSignalsBlocked(const TerminationSignalsBlocked&) = delete;
+  TerminationSignalsBlocked& operator=(const TerminationSignalsBlocked&) = delete;
+
+ private:
+  sigset_t old_;
+};
 
 }  // namespace dos

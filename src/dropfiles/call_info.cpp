@@ -125,7 +125,7 @@ std::vector<std::string> CallInfoLines(const CallerRecord& rec, const Carried& c
 }
 
 void WriteCallInfo(DropContext& dc) {
-  WriteTextLines(dc.path, CallInfoLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc, CallInfoLines(dc.rec, dc.carried));
 }
 
 }  // namespace dropfiles

@@ -92,7 +92,7 @@ std::vector<std::string> Door32SysLines(const CallerRecord& rec, const Carried& 
 }
 
 void WriteDoor32Sys(DropContext& dc) {
-  WriteTextLines(dc.path, Door32SysLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc, Door32SysLines(dc.rec, dc.carried));
 }
 
 int Door32HandleOf(const Carried& carried) {

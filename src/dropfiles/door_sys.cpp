@@ -130,7 +130,7 @@ std::vector<std::string> DoorSysLines(const CallerRecord& rec, const Carried& ca
 }
 
 void WriteDoorSys(DropContext& dc) {
-  WriteTextLines(dc.path, DoorSysLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc, DoorSysLines(dc.rec, dc.carried));
 }
 
 }  // namespace dropfiles

@@ -77,7 +77,7 @@ std::vector<std::string> DorInfoLines(const CallerRecord& rec, const Carried& ca
 }
 
 void WriteDorInfo(DropContext& dc) {
-  WriteTextLines(dc.path, DorInfoLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc, DorInfoLines(dc.rec, dc.carried));
 }
 
 }  // namespace dropfiles

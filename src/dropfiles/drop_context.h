@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/clock.h"
+#include "dos/pinned_file.h"
 #include "dos/run_error.h"
 #include "dropfiles/caller_record.h"
 
@@ -32,6 +33,17 @@ struct DropContext {
   std::string path;
   // The format the framework chose by the path's name.
   DropFileKind kind = kNoDropFile;
+  // The drop file as the framework found it before the reader ran: what the
+  // writer writes to, so that a link swapped in meanwhile is not followed.
+  // Null when there is none (the writers then use `path`).
+  const dos::PinnedFile* pin = nullptr;
+};
+
+// The drop file is no longer the file that was read (removed, replaced,
+// made a link): nothing was written; `why` says what became of it.
+struct DropFileChanged {
+  std::string path;
+  std::string why;
 };
 
 // A drop file that is not there or cannot be read: error 53 at the reader's

@@ -8,6 +8,7 @@
 
 #include "dos/fd.h"
 #include "dos/run_error.h"
+#include "dos/signals.h"
 #include "dropfiles/conversions.h"
 
 namespace dropfiles {
@@ -26,13 +27,31 @@ int64_t FileLength(const std::string& path) {
   return st.st_size;
 }
 
-void WriteRecordInPlace(const std::string& path, int64_t offset, const std::string& bytes) {
-  if (bytes.empty()) return;
-  dos::Fd fd = dos::Fd::OpenRegular(path, O_WRONLY);
+namespace {
+
+void WriteAndSync(const dos::Fd& fd, int64_t offset, const std::string& bytes) {
+  dos::TerminationSignalsBlocked whole;
   fd.WriteAll(bytes, static_cast<off_t>(offset));
   // Nothing renames a record into place: it is on the disk before the BBS
   // gets the line back, or not written at all as far as anyone knows.
   fd.Sync();
+}
+
+}  // namespace
+
+void WriteRecordInPlace(const std::string& path, int64_t offset, const std::string& bytes) {
+  if (bytes.empty()) return;
+  WriteAndSync(dos::Fd::OpenRegular(path, O_WRONLY), offset, bytes);
+}
+
+void WriteDropRecordInPlace(const DropContext& dc, int64_t offset, const std::string& bytes) {
+  if (!dc.pin) return WriteRecordInPlace(dc.path, offset, bytes);
+  if (bytes.empty()) return;
+  std::string why;
+  dos::Fd fd = dc.pin->OpenSame(O_WRONLY, why);
+  if (!fd.valid() && why.empty()) dos::ThrowFileError();
+  if (!fd.valid()) throw DropFileChanged{dc.pin->Path(), why};
+  WriteAndSync(fd, offset, bytes);
 }
 
 RecordFields::RecordFields(const std::string& asRead, size_t layoutLength)

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "dropfiles/drop_context.h"
+
 namespace dropfiles {
 
 // Up to `length` bytes from `offset`: fewer, or none, where the file ends
@@ -19,6 +21,10 @@ int64_t FileLength(const std::string& path);
 // truncated, and no other byte of it is touched: other nodes of the BBS read
 // it meanwhile.
 void WriteRecordInPlace(const std::string& path, int64_t offset, const std::string& bytes);
+// The same into the drop file as it was read: the pinned file when the
+// framework pinned one (DropFileChanged when its name no longer names it),
+// else dc.path.
+void WriteDropRecordInPlace(const DropContext& dc, int64_t offset, const std::string& bytes);
 
 // A record as read, seen through its layout. A field the file did not hold
 // reads as far as the file went (a number's missing bytes as 0), and the

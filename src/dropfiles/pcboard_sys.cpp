@@ -80,7 +80,7 @@ void WritePcboardSys(DropContext& dc) {
   std::string users = UsersRecordBytes(dc.rec, dc.carried);
   std::string node = PcboardSysBytes(dc.rec, dc.carried, true);
   WriteRecordInPlace(dc.rec.UsersFilePath, UsersRecordOffset(dc.rec.UserRecNum), users);
-  WriteRecordInPlace(dc.path, 0, node);
+  WriteDropRecordInPlace(dc, 0, node);
 }
 
 }  // namespace dropfiles

@@ -88,7 +88,7 @@ std::vector<std::string> SfDoorsLines(const CallerRecord& rec, const Carried& ca
 }
 
 void WriteSfDoors(DropContext& dc) {
-  WriteTextLines(dc.path, SfDoorsLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc, SfDoorsLines(dc.rec, dc.carried));
 }
 
 }  // namespace dropfiles

@@ -12,6 +12,7 @@
 #include "dos/replace_file.h"
 #include "dos/fd.h"
 #include "dos/run_error.h"
+#include "dos/signals.h"
 #include "dropfiles/conversions.h"
 
 namespace dropfiles {
@@ -56,37 +57,59 @@ const std::string& Slot(const std::vector<std::string>& lines, size_t i) {
 
 namespace {
 
-// Write, cut to the new length, sync: the file keeps its owner, mode and
-// every name it has.
-void RewriteInPlace(const std::string& path, const std::string& bytes) {
-  dos::Fd fd = dos::Fd::OpenRegular(path, O_WRONLY | O_NOFOLLOW);
+// Written, cut to length and synced through a descriptor of the file itself.
+void RewriteOpenFile(const dos::Fd& fd, const std::string& bytes) {
+  dos::TerminationSignalsBlocked whole;
   fd.WriteAll(bytes, 0);
   fd.Truncate(static_cast<off_t>(bytes.size()));
   fd.Sync();
 }
 
+dos::Fd OpenPinned(const dos::PinnedFile& pin, int flags) {
+  std::string why;
+  dos::Fd fd = pin.OpenSame(flags, why);
+  if (!fd.valid() && why.empty()) dos::ThrowFileError();
+  if (!fd.valid()) throw DropFileChanged{pin.Path(), why};
+  return fd;
+}
+
 }  // namespace
+
+void ReplaceFile(const dos::PinnedFile& pin, const std::string& bytes) {
+  dos::Fd old = OpenPinned(pin, O_RDONLY);
+  struct stat st {};
+  if (::fstat(old.get(), &st) != 0) dos::ThrowFileError();
+  dos::FileLookAndAttributes keep{{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid},
+                                  old.get()};
+  if (st.st_nlink == 1 && pin.DirReadable() &&
+      dos::ReplaceWholeFileAt(pin.DirFd(), pin.Name(), bytes, keep))
+    return;
+  if (pin.DirReadable()) dos::RemoveStaleTemporaries(pin.DirFd(), pin.Name());
+  RewriteOpenFile(OpenPinned(pin, O_WRONLY), bytes);
+}
 
 void ReplaceFile(const std::string& givenPath, const std::string& bytes) {
   // A drop file reached through a link is replaced where it really is, so
   // the BBS reads what the door wrote.
+  if (auto pin = dos::PinnedFile::Pin(givenPath)) return ReplaceFile(*pin, bytes);
   char* resolved = ::realpath(givenPath.c_str(), nullptr);
   std::string path = resolved ? resolved : givenPath;
   std::free(resolved);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) dos::ThrowFileError();
-    // Gone meanwhile: made afresh.
+    // Not there: made afresh.
     if (!dos::ReplaceWholeFile(path, bytes, nullptr)) throw dos::RunError(dos::kPermissionDenied);
     return;
   }
-  if (!S_ISREG(st.st_mode)) throw dos::RunError(dos::kPathFileAccessError);
-  // A new file stands in for the BBS's only when it is what the BBS made:
-  // the same owner, group and mode, and no other name left on the old one.
-  dos::FileLook keep{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid};
-  if (st.st_nlink == 1 && dos::ReplaceWholeFile(path, bytes, &keep)) return;
-  dos::RemoveStaleTemporaries(path);
-  RewriteInPlace(path, bytes);
+  throw dos::RunError(dos::kPathFileAccessError);
+}
+
+void WriteTextLines(const DropContext& dc, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& l : lines) bytes += l + dc.carried.LineEnd;
+  if (dc.pin) ReplaceFile(*dc.pin, bytes);
+  else ReplaceFile(dc.path, bytes);
 }
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines,

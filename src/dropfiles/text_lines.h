@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/pinned_file.h"
 #include "dropfiles/drop_context.h"
 
 namespace dropfiles {
@@ -30,6 +31,16 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 // original's owner, group and mode, when it has other names (hard links),
 // or when its directory takes no new file.
 void ReplaceFile(const std::string& path, const std::string& bytes);
+// The same for the file the drop file was when it was read: written only
+// while its name still names that file, never through a link; otherwise
+// DropFileChanged is thrown and nothing is written. The new file also keeps
+// the old one's extended attributes (ACLs); where it cannot, the file is
+// rewritten in place.
+void ReplaceFile(const dos::PinnedFile& pin, const std::string& bytes);
+
+// The drop file's lines, each ended as the file was, written back to the
+// pinned file when there is one, else to dc.path.
+void WriteTextLines(const DropContext& dc, const std::vector<std::string>& lines);
 
 // LogonTime HH:MM as a minute of the day.
 int16_t LogonMinuteOf(const std::string& logonTime);

@@ -75,7 +75,7 @@ std::vector<std::string> TriBbsLines(const CallerRecord& rec, const Carried& car
 }
 
 void WriteTriBbs(DropContext& dc) {
-  WriteTextLines(dc.path, TriBbsLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc, TriBbsLines(dc.rec, dc.carried));
 }
 
 }  // namespace dropfiles

@@ -68,7 +68,7 @@ std::vector<std::string> UserInfoLines(const CallerRecord& rec, const Carried& c
 }
 
 void WriteUserInfo(DropContext& dc) {
-  WriteTextLines(dc.path, UserInfoLines(dc.rec, dc.carried), dc.carried.LineEnd);
+  WriteTextLines(dc, UserInfoLines(dc.rec, dc.carried));
 }
 
 }  // namespace dropfiles

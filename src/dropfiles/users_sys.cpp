@@ -104,7 +104,7 @@ void WriteUsersSys(DropContext& dc) {
   std::string usersSys = UsersSysBytes(dc.rec, dc.carried, CurrentHourMinute(dc.clock));
   WriteRecordInPlace(dc.rec.UsersFilePath, UsersRecordOffset(dc.rec.UserRecNum), users);
   WriteRecordInPlace(dc.carried.Texts[kNodeRecordPathKey], 0, node);
-  WriteRecordInPlace(dc.path, 0, usersSys);
+  WriteDropRecordInPlace(dc, 0, usersSys);
 }
 
 }  // namespace dropfiles

@@ -50,11 +50,31 @@ bool HasPrefix(const std::string& w, std::string_view name) {
          (w.size() == name.size() || w[name.size()] == '=');
 }
 
-// --node, --bbs and --sysop, with their values; false for any other word.
+std::optional<CallerCharset> CharsetNamed(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "cp437") return CallerCharset::kCp437;
+  if (lower == "utf8" || lower == "utf-8") return CallerCharset::kUtf8;
+  if (lower == "ascii") return CallerCharset::kAscii;
+  return std::nullopt;
+}
+
+// --node, --bbs, --sysop, --data and --charset, with their values; false for
+// any other word.
 bool LongOption(const std::string& w, CommandLine& cl) {
   auto value = [&](std::string_view name) {
     return w.size() > name.size() ? w.substr(name.size() + 1) : std::string();
   };
+  if (HasPrefix(w, "--data")) {
+    cl.DataDir = value("--data");
+    if (cl.DataDir.empty()) cl.Refusal = w + ": name the directory of QUOTE.DAT and QUOTE.PTR after '='";
+    return true;
+  }
+  if (HasPrefix(w, "--charset")) {
+    if (auto charset = CharsetNamed(value("--charset"))) cl.Charset = *charset;
+    else cl.Refusal = w + ": the caller's character set is cp437, utf8 or ascii";
+    return true;
+  }
   if (HasPrefix(w, "--node")) {
     auto n = DecimalNumber(value("--node"));
     if (n && *n >= 1 && *n <= kMostNodes) cl.Node = *n;
@@ -72,6 +92,13 @@ bool LongOption(const std::string& w, CommandLine& cl) {
   return false;
 }
 
+// The words after the first that mean something to the door.
+bool KnownWord(const std::string& upper) {
+  return upper == "LOCAL" || upper == "/FD" || IsIrqSwitch(upper) ||
+         upper.find("%IRQ%") != std::string::npos || upper == "/STDIO" ||
+         upper.starts_with("/SOCKET:") || upper.starts_with("/TCP:") || upper == "/" || upper == "*";
+}
+
 }  // namespace
 
 std::vector<std::string> CommandWords(const std::vector<std::string>& args) {
@@ -84,7 +111,16 @@ std::vector<std::string> CommandWords(const std::vector<std::string>& args) {
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLookup& env) {
   CommandLine cl;
   std::vector<std::string> words;
-  for (const auto& w : CommandWords(args)) {
+  const std::vector<std::string> all = CommandWords(args);
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::string& w = all[i];
+    // "--bbs My Board": the name went into a word of its own.
+    if ((w == "--bbs" || w == "--sysop") && i + 1 < all.size() && !all[i + 1].starts_with("--")) {
+      cl.Complaints.push_back(w + " ignored: write the name after '=', as " + w + "=\"" + all[i + 1] +
+                              "\"");
+      ++i;
+      continue;
+    }
     if (!LongOption(w, cl)) words.push_back(w);
   }
   if (!words.empty()) cl.ConfigPath = words.front();
@@ -93,8 +129,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
   for (size_t i = 0; i < words.size(); ++i) {
     std::string w = dropfiles::UpperCase(words[i]);
     if (w == "LOCAL") cl.Local = true;
-    if (!cl.Line) cl.Line = LineWord(dropfiles::Trimmed(w));
+    if (!cl.Line && cl.BadLineWord.empty()) {
+      std::string word = dropfiles::Trimmed(w);
+      cl.Line = LineWord(word);
+      if (!cl.Line && (word.starts_with("/SOCKET:") || word.starts_with("/TCP:"))) {
+        cl.BadLineWord = dropfiles::Trimmed(words[i]);
+      }
+    }
     if (i == 0 || w.empty()) continue;  // the first is the configuration path, whatever it looks like
+    if (!KnownWord(dropfiles::Trimmed(w))) cl.Complaints.push_back(words[i] + " ignored: not a word the door knows");
     if (w == "/FD") cl.Fossil = true;
     if (w[0] == '/' || w[0] == '*') slashOrStar = true;
     if (w.find("%IRQ%") != std::string::npos) irqFromEnv = true;

@@ -10,7 +10,16 @@ void Delay(Door& door, unsigned Seconds) {
   ComFlush(door.link);
   // A caller who hung up while the screen went out ends the visit now.
   ServeCarrierEvent(door.link);
-  dos::Delay(door.clock, Seconds);
+  // The wait is on the line itself: a hang-up ends it the moment it
+  // happens, not at the next key poll.
+  auto& link = door.link;
+  dos::Delay(door.clock, Seconds, [&](double s) {
+    serial::LineWait w = link.Line->Wait(s);
+    if (w == serial::LineWait::kCannot) door.clock.Sleep(s);
+    if (w != serial::LineWait::kActivity || !link.Line->CarrierLost()) return false;
+    link.CarrierEventPending = true;
+    return true;
+  });
   ServeCarrierEvent(door.link);
 }
 

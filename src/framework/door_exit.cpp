@@ -7,6 +7,7 @@
 #include "framework/com.h"
 #include "framework/door_print.h"
 #include "framework/error_trap.h"
+#include "framework/glyph_text.h"
 #include "framework/write_back.h"
 
 namespace framework {
@@ -30,7 +31,7 @@ void Farewell(Door& door) {
     DoorPrint(door, std::string(pad, ' ') + thanks, {.Fore = 14, .NewLine = true, .Codes = true});
   }
   DoorNewLine(door, 1);
-  std::string bbs = dropfiles::Trimmed(door.session.BbsName);
+  std::string bbs = GlyphText(dropfiles::Trimmed(door.session.BbsName));
   std::string wait = "Please wait while |" + bbs + "| reloads.";
   if (ansi) {
     DoorPrint(door, wait, {.Fore = 11, .Center = Centring::kCentred, .Codes = true});

@@ -51,7 +51,7 @@ void DoorPrint(Door& door, std::string_view Text, const PrintArgs& args) {
     auto& screen = door.screen;
     const auto& rec = door.session.Record;
     PrintOutput out = ComposeDoorPrint(screen, rec, Text, args);
-    if (rec.LocalDisplay == -1) {
+    if (rec.LocalDisplay == -1 && screen.Console.Seen()) {
       screen.Console.GotoXY(out.Row, out.Col);
       screen.Console.Write(out.Output);
     }
@@ -74,7 +74,7 @@ void DoorNewLine(Door& door, int Count) {
     const auto& rec = door.session.Record;
     for (int i = 0; i < Count; ++i) {
       if (rec.LocalMode == 0) ComSendString(door.link, "\r\n");
-      if (rec.LocalDisplay == -1) screen.Console.Write("\r\n");
+      if (rec.LocalDisplay == -1 && screen.Console.Seen()) screen.Console.Write("\r\n");
       screen.CursorRow += 1;
       if (screen.CursorRow > kTextRows) {
         if (door.link.InputText != "\r" && rec.LocalMode == 0) ComSendString(door.link, "\r\n");
@@ -97,14 +97,16 @@ void DoorCls(Door& door, int Back) {
     std::string clear = ColorPrefix(15, Back, rec.ColorMode) + "\x1b[2J";
     if (rec.LocalMode == 0) ComSendString(door.link, rec.AnsiMode == -1 ? clear : std::string("\f"));
     if (rec.LocalDisplay == -1) {
-      screen.Console.GotoXY(1, 1);
-      if (rec.AnsiMode == -1) {
-        screen.Console.Write(clear + "\r\n");
-      } else {
-        screen.Console.SetColor(15, Back);
-        screen.Console.Clear();
+      if (screen.Console.Seen()) {
+        screen.Console.GotoXY(1, 1);
+        if (rec.AnsiMode == -1) {
+          screen.Console.Write(clear + "\r\n");
+        } else {
+          screen.Console.SetColor(15, Back);
+          screen.Console.Clear();
+        }
       }
-      StatusLine(door);
+      StatusLine(door);  // the time fields, even when no one sees the bar
     }
     ServeCarrierEvent(door.link);
   });

@@ -5,6 +5,7 @@
 
 #include "dropfiles/conversions.h"
 #include "framework/banner_screen.h"
+#include "framework/data_dir.h"
 #include "framework/error_trap.h"
 #include "framework/remote_start.h"
 #include "framework/standard_error.h"
@@ -45,6 +46,13 @@ void DoorStart(Door& door) {
 
     const CommandLine& cl = session.Command;
     for (const auto& complaint : cl.Complaints) TellSysop(complaint);
+    if (std::string refusal = cl.Refusal.empty() ? DataDirectoryFault(cl) : cl.Refusal; !refusal.empty()) {
+      TellSysop(refusal);
+      ShowErrorBanner(screen.Console, "The door's command line has an error!");
+      Delay(door, 3);
+      screen.Console.Flush();
+      throw ProgramEnd{0};
+    }
     if (cl.Local) {
       LocalSetup(session, door.clock);
     } else {
@@ -62,7 +70,10 @@ void DoorStart(Door& door) {
       size_t blank = rec.UserName.find(' ');
       if (blank != std::string::npos) rec.FirstName = rec.UserName.substr(0, blank);
     }
-    rec.LocalMode = rec.BaudRate == "LOCAL" ? 1 : 0;
+    // A line the sysop named makes the visit remote whatever the drop file
+    // says: some hosts write "local" for every caller they relay.
+    bool lineNamed = !cl.Local && (cl.Line || !cl.BadLineWord.empty());
+    rec.LocalMode = rec.BaudRate == "LOCAL" && !lineNamed ? 1 : 0;
     if (rec.LocalMode == 1 && !cl.Local && screen.TakeStdioConsole()) screen.Console.Clear();
     StatusLine(door);
     screen.CursorRow = std::clamp(screen.Console.Row(), 1, 23);

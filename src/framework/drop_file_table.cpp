@@ -81,7 +81,8 @@ const DropFileFormat* FormatOfKind(int16_t kind) {
 dropfiles::DropContext MakeDropContext(Session& session, dos::Clock& clock) {
   return dropfiles::DropContext{session.Record,      session.Carried, clock, session.GetEnv,
                                 session.ConfigLines, session.DropFilePath,
-                                static_cast<dropfiles::DropFileKind>(session.DropFile->Kind)};
+                                static_cast<dropfiles::DropFileKind>(session.DropFile->Kind),
+                                session.DropFilePin ? &*session.DropFilePin : nullptr};
 }
 
 }  // namespace framework

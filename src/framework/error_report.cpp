@@ -53,7 +53,8 @@ std::string ErrorLogLine(int ErrNum, int ErrLine, const dos::LocalTime& t) {
   return "Lintelix: ERROR # " + ListNumber(ErrNum) + " in Line" + ListNumber(ErrLine) + " ON " + when;
 }
 
-void ErrorReport(console::Console& con, CallerLink& link, dos::Clock& clock, int ErrNum, int ErrLine) {
+void ErrorReport(console::Console& con, CallerLink& link, dos::Clock& clock, int ErrNum, int ErrLine,
+                 const std::string& logPath) {
   try {
     DrawErrorScreen(con);
     con.SetColor(12 + 16, 0);
@@ -62,7 +63,7 @@ void ErrorReport(console::Console& con, CallerLink& link, dos::Clock& clock, int
     con.SetColor(15, 0);
     con.Write("  Aborting.......\r\n");
     DelayOrLocalKey(con, clock, 2);
-    AppendLine("LINTEX.ERR", ErrorLogLine(ErrNum, ErrLine, clock.Now()));
+    AppendLine(logPath, ErrorLogLine(ErrNum, ErrLine, clock.Now()));
   } catch (const dos::RunError&) {
     // An error of the report itself is not trapped again: the program ends
     // at once, still handing the line back and restoring the terminal.

@@ -15,7 +15,8 @@ std::string ErrorLogLine(int ErrNum, int ErrLine, const dos::LocalTime& when);
 // Shows the error on the local screen, logs it, releases the line and ends
 // the program with exit code 0. Never returns; an error inside it ends the
 // program at once.
+// `logPath` is LINTEX.ERR in the door's data directory.
 [[noreturn]] void ErrorReport(console::Console& con, CallerLink& link, dos::Clock& clock, int ErrNum,
-                              int ErrLine);
+                              int ErrLine, const std::string& logPath = "LINTEX.ERR");
 
 }  // namespace framework

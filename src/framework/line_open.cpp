@@ -26,6 +26,9 @@ constexpr int kFossilAnswered = 6484;
 
 void OpenLine(Door& door) {
   const auto& session = door.session;
+  if (const std::string& bad = session.Command.BadLineWord; !bad.empty()) {
+    LineUnavailable(bad + " names no line: /SOCKET:n takes a descriptor, /TCP:port a port from 1 to 65535");
+  }
   int door32Handle = dropfiles::Door32HandleOf(session.Carried);
   serial::LineChoice choice =
       ChooseLine(session.Command, session.GetEnv, session.Record.ComPort, door32Handle);

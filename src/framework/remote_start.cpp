@@ -5,6 +5,7 @@
 #include "dropfiles/board_names.h"
 #include "dropfiles/conversions.h"
 #include "framework/banner_screen.h"
+#include "framework/caller_charset.h"
 #include "framework/com.h"
 #include "framework/configuration.h"
 #include "framework/drop_file_table.h"
@@ -52,6 +53,9 @@ void NameTheBoard(Session& session) {
 void ReadTheDropFile(Door& door) {
   auto& session = door.session;
   auto& con = door.screen.Console;
+  // Resolved once, here: a link the sysop made is followed now, one swapped
+  // in during the visit never is.
+  session.DropFilePin = dos::PinnedFile::Pin(session.DropFilePath);
   dropfiles::DropContext dc = MakeDropContext(session, door.clock);
   try {
     Trapped(TrapModule::kGetSys, [&] {
@@ -108,6 +112,7 @@ void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
 
 void OpenCallerLine(Door& door) {
   OpenLine(door);
+  door.link.Line = WithCallerCharset(std::move(door.link.Line), door.session.Command.Charset);
   ArmCarrierEvent(door.link);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/pinned_file.h"
 #include "dropfiles/caller_record.h"
 #include "dropfiles/drop_context.h"
 #include "serial/line_factory.h"
@@ -15,6 +16,10 @@ namespace framework {
 
 using EnvLookup = std::function<std::string(const std::string&)>;
 EnvLookup ProcessEnvironment();
+
+// What the caller's terminal shows: code page 437 as it stands, each
+// character as its Unicode one in UTF-8, or 7-bit look-alikes.
+enum class CallerCharset { kCp437, kUtf8, kAscii };
 
 // What the command line asks for. The switches count only as words of their
 // own, so that paths such as /usr/local/... stay paths.
@@ -30,6 +35,9 @@ struct CommandLine {
   int IrqNumber = 0;  // accepted for compatibility; there is no interrupt to set
   // The first /STDIO, /SOCKET:n or /TCP:port word (any case), when there is one.
   std::optional<serial::LineChoice> Line;
+  // A /SOCKET: or /TCP: word whose number names no line (/TCP:0, /TCP:abc),
+  // as written: the start fails rather than guess another line.
+  std::string BadLineWord;
   // --node=N: the node for %PCBNODE% and %WCNODEID% when the environment
   // gives none. --bbs=NAME, --sysop="First Last": the names a drop file
   // named alone does not give. Each the last valid one given.
@@ -37,6 +45,14 @@ struct CommandLine {
   std::string BbsName, SysopName;
   // What was wrong with those words (each then ignored), for standard error.
   std::vector<std::string> Complaints;
+  // --data=DIR: the directory of QUOTE.DAT, QUOTE.PTR and the door's logs
+  // ("" = the current directory).
+  std::string DataDir;
+  // --charset=cp437|utf8|ascii.
+  CallerCharset Charset = CallerCharset::kCp437;
+  // A word the door cannot start with (a --charset it does not know, an
+  // empty --data), said on standard error before the door ends.
+  std::string Refusal;
 };
 
 // The command line's words: the arguments, or the one argument split at its
@@ -57,6 +73,9 @@ struct Session {
   // before a drop file was named.
   const DropFileFormat* DropFile = nullptr;
   std::string DropFilePath;  // as the configuration wrote it, tokens filled in
+  // The drop file found at that path just before it was read: the file the
+  // write-back writes, and only while the path still names it.
+  std::optional<dos::PinnedFile> DropFilePin;
   dropfiles::CallerRecord Record;
   dropfiles::Carried Carried;  // what the drop file's writer needs back
   std::string BbsName;

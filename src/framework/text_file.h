@@ -4,7 +4,9 @@
 
 namespace framework {
 
-// Appends one line ended by CR LF, creating the file; errors as RunError.
+// Appends one line ended by CR LF, creating the file; errors as RunError. A
+// link in the file's place is not followed: the line goes to standard
+// error instead.
 void AppendLine(const std::string& path, const std::string& line);
 
 }  // namespace framework

@@ -2,6 +2,7 @@
 
 #include "dos/signals.h"
 #include "framework/com.h"
+#include "framework/data_dir.h"
 #include "framework/door_exit.h"
 #include "framework/error_report.h"
 #include "framework/error_trap.h"
@@ -38,7 +39,8 @@ bool BeforeTheDropFile(const Door& door) {
   // not started, without a report or a line in the log.
   if (dos::PendingSignal() != 0 && BeforeTheDropFile(door)) SignalEnd(door);
   if (e.Module == TrapModule::kLintex) door.screen.Console.Clear();
-  ErrorReport(door.screen.Console, door.link, door.clock, e.ErrNum, e.ErrLine);
+  ErrorReport(door.screen.Console, door.link, door.clock, e.ErrNum, e.ErrLine,
+              DataFile(door.session.Command, "LINTEX.ERR"));
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <thread>
 
 #include "dos/signals.h"
 
@@ -176,6 +178,7 @@ bool FdStream::WaitWritable(std::chrono::steady_clock::time_point lastProgress) 
 bool FdStream::WriteAll(std::string_view bytes) {
   if (lost_) return false;
   if (released_) return true;
+  lastWrite_ = bytes.size();
   auto lastProgress = std::chrono::steady_clock::now();
   while (!bytes.empty()) {
     long w = WriteSome(bytes);
@@ -190,6 +193,73 @@ bool FdStream::WriteAll(std::string_view bytes) {
     }
   }
   return true;
+}
+
+LineWait FdStream::Wait(int ms, bool inputQueued) {
+  if (released_) return LineWait::kCannot;
+  if (lost_) return LineWait::kActivity;
+  // With input queued, only the end is waited for: the descriptor stays
+  // readable until the queue is taken.
+  pollfd p{inFd_, static_cast<short>(POLLRDHUP | (inputQueued ? 0 : POLLIN)), 0};
+  int r = poll(&p, 1, ms);
+  if (r < 0) return errno == EINTR ? LineWait::kQuiet : (lost_ = true, LineWait::kActivity);
+  if (r == 0) return LineWait::kQuiet;
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)) {
+    // What the caller typed before hanging up is still theirs.
+    if (!inputQueued && (p.revents & POLLIN)) CheckLost();
+    lost_ = true;
+  }
+  return LineWait::kActivity;
+}
+
+namespace {
+
+bool IsPseudoTerminal(int fd) {
+  std::string path = "/proc/self/fd/" + std::to_string(fd);
+  char target[64] = {};
+  ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+  return n > 0 && std::string_view(target, static_cast<size_t>(n)).starts_with("/dev/pts/");
+}
+
+// Bytes written to `fd` that its reader has not taken yet, or -1 when the
+// descriptor does not say.
+int Unread(int fd, bool socket) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return -1;
+  int n = 0;
+  if (socket) return ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;  // SIOCOUTQ
+  if (S_ISFIFO(st.st_mode)) return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+  // A serial port counts what its UART has still to send; a pseudo-terminal
+  // always says 0, whatever its host has not read.
+  if (S_ISCHR(st.st_mode) && isatty(fd) && !IsPseudoTerminal(fd)) {
+    return ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;
+  }
+  return -1;
+}
+
+// Time for a host that relays a pseudo-terminal byte by byte to take it.
+constexpr std::chrono::microseconds kPerByteOnATerminal{2000};
+
+}  // namespace
+
+void FdStream::Drain(std::chrono::milliseconds most) {
+  using namespace std::chrono;
+  if (lost_ || released_) return;
+  auto until = steady_clock::now() + most;
+  constexpr auto kStep = milliseconds(5);
+  int unread;
+  while ((unread = Unread(writeFd_, outSocket_)) > 0 && steady_clock::now() < until) {
+    if (dos::PendingSignal() != 0) return;
+    std::this_thread::sleep_for(kStep);
+  }
+  if (unread < 0 && IsPseudoTerminal(writeFd_)) {
+    auto linger = std::min<steady_clock::duration>(kPerByteOnATerminal * lastWrite_, most);
+    auto end = steady_clock::now() + linger;
+    while (steady_clock::now() < end && dos::PendingSignal() == 0) {
+      std::this_thread::sleep_for(std::min<steady_clock::duration>(kStep, end - steady_clock::now()));
+    }
+  }
+  lastWrite_ = 0;
 }
 
 }  // namespace serial

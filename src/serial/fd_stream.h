@@ -7,10 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "serial/line.h"
+
 namespace serial {
 
 // A write that makes no progress for this long counts as a lost carrier.
 inline constexpr std::chrono::milliseconds kStallLimit{30000};
+// How long a closing line waits for its host to take what was sent.
+inline constexpr std::chrono::milliseconds kMostDrain{1000};
+
+// Whole milliseconds for poll, rounded up so that a wait is never a spin.
+inline int MillisecondsOf(double seconds) {
+  return seconds <= 0 ? 0 : static_cast<int>(seconds * 1000.0 + 0.999);
+}
 
 class FdStream {
  public:
@@ -30,7 +39,18 @@ class FdStream {
   // Writes every byte; false when the stream ended or stalled on the way.
   bool WriteAll(std::string_view bytes);
 
+  // Waits up to `ms` for input (when none is queued) or the end of the
+  // stream, which it then notes; kActivity at once when it has ended,
+  // kCannot once released.
+  LineWait Wait(int ms, bool inputQueued);
+  // Until what was written has been read by the other end, at most `most`:
+  // a socket's send queue or a pipe's content empty. A pseudo-terminal does
+  // not tell what its host has still to read, so there the door waits in
+  // proportion to its last output.
+  void Drain(std::chrono::milliseconds most);
+
   bool Lost() const { return lost_; }
+  bool HasQueued() const { return next_ < queue_.size(); }
   void MarkLost() { lost_ = true; }
   // Stops using the descriptors; reads and writes do nothing afterwards.
   void Release();
@@ -50,6 +70,7 @@ class FdStream {
   std::chrono::milliseconds stallLimit_;
   std::string queue_;
   size_t next_ = 0;
+  size_t lastWrite_ = 0;  // bytes of the last WriteAll
 };
 
 }  // namespace serial

@@ -56,9 +56,17 @@ bool SocketLine::CarrierLost() {
   return stream_.Lost();
 }
 
+LineWait SocketLine::Wait(double seconds) {
+  if (closed_) return LineWait::kCannot;
+  LineWait w = stream_.Wait(MillisecondsOf(seconds), next_ < data_.size());
+  if (w == LineWait::kActivity) Refill();
+  return w;
+}
+
 void SocketLine::Close() {
   if (closed_) return;
   closed_ = true;
+  stream_.Drain(kMostDrain);
   stream_.Release();
   if (ownsFd_) close(fd_);
 }

@@ -23,6 +23,7 @@ class SocketLine : public Line {
   int ReadChar() override;
   bool CarrierLost() override;
   void Close() override;
+  LineWait Wait(double seconds) override;
 
  private:
   // With nothing decoded yet, reads and decodes what is waiting.

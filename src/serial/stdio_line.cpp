@@ -33,9 +33,17 @@ int StdioLine::ReadChar() {
 
 bool StdioLine::CarrierLost() { return closed_ ? stream_.Lost() : stream_.CheckLost(); }
 
+LineWait StdioLine::Wait(double seconds) {
+  if (closed_) return LineWait::kCannot;
+  LineWait w = stream_.Wait(MillisecondsOf(seconds), stream_.HasQueued());
+  if (w == LineWait::kActivity) stream_.CheckLost();
+  return w;
+}
+
 void StdioLine::Close() {
   if (closed_) return;
   closed_ = true;
+  stream_.Drain(kMostDrain);
   outTerminal_.Restore();
   inTerminal_.Restore();
   stream_.Release();

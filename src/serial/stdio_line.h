@@ -22,6 +22,7 @@ class StdioLine : public Line {
   int ReadChar() override;
   bool CarrierLost() override;
   void Close() override;
+  LineWait Wait(double seconds) override;
 
  private:
   FdStream stream_;

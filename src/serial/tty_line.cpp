@@ -73,9 +73,18 @@ bool TtyLine::CarrierLost() {
   return CarrierGone();
 }
 
+LineWait TtyLine::Wait(double seconds) {
+  if (closed_) return LineWait::kCannot;
+  LineWait w = stream_.Wait(MillisecondsOf(seconds), stream_.HasQueued());
+  if (w == LineWait::kActivity) stream_.CheckLost();
+  // The modem's carrier line says nothing to poll.
+  return CarrierGone() ? LineWait::kActivity : w;
+}
+
 void TtyLine::Close() {
   if (closed_) return;
   closed_ = true;
+  stream_.Drain(kMostDrain);
   settings_.Restore();
   stream_.Release();
   close(fd_);

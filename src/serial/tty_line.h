@@ -28,6 +28,7 @@ class TtyLine : public Line {
   int ReadChar() override;
   bool CarrierLost() override;
   void Close() override;
+  LineWait Wait(double seconds) override;
 
  private:
   explicit TtyLine(int fd);

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -15,6 +17,9 @@
 int main(int argc, char** argv) {
   dos::InstallTerminationHandlers();
   std::vector<std::string> args(argv, argv + argc);
+  // -h is how most programs are asked for their usage; the DOS options keep
+  // /? for the help screen.
+  if (args.size() == 2 && args[1] == "-h") args[1] = "--help";
   // The long options are for scripts: no terminal is opened, and the file
   // names stay the bytes they are.
   if (viewer::IsLongOptionCommand(args)) {
@@ -29,6 +34,14 @@ int main(int argc, char** argv) {
   // the screen speaks CP437. The program's own path stays as it is.
   if (console::LocaleEncoding() == console::Encoding::kUtf8) {
     for (size_t i = 1; i < args.size(); ++i) args[i] = console::Cp437FromUtf8(args[i]);
+  }
+  // The viewer's windows need a terminal; from a script or cron only the
+  // long options work, and saying so beats a silent wait.
+  if (!::isatty(1)) {
+    std::fputs("quoteview: standard output is not a terminal: the viewer shows its quotes on one "
+               "(quoteview --rebuild and --import run without)\n",
+               stderr);
+    return 1;
   }
   std::string failure;
   int code = 1;

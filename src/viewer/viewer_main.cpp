@@ -1,6 +1,13 @@
 #include "viewer/viewer_main.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/fd.h"
 
 #include "quotedb/quote_index.h"
 #include "viewer/options.h"
@@ -18,6 +25,22 @@ void ShowQuotes(Viewer& v) {
     WaitOrKey(v);
   } while (v.state.Repeat);
   EndViewer(0);
+}
+
+// The viewer's own screen said the quote file could not be opened; standard
+// error says where it looked and why.
+std::string WhyNoQuotes(const std::string& dataPath) {
+  dos::Fd fd(::open(dataPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.valid()) return "";
+  std::string why = std::strerror(errno);
+  size_t slash = dataPath.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : dataPath.substr(0, slash);
+  if (dir.empty()) {
+    char cwd[4096];
+    dir = ::getcwd(cwd, sizeof cwd) ? cwd : ".";
+  }
+  std::string name = slash == std::string::npos ? dataPath : dataPath.substr(slash + 1);
+  return "cannot open " + name + " in " + dir + ": " + why;
 }
 
 }  // namespace
@@ -47,6 +70,7 @@ int RunViewer(const std::vector<std::string>& args, console::Console& console, d
   } catch (const ViewerExit& exit) {
     code = exit.code;
     if (stderrLine) *stderrLine = exit.message;
+    if (stderrLine && code != 0 && exit.message.empty()) *stderrLine = WhyNoQuotes(v.state.DataPath);
   }
   console.ShowCursor(true);
   console.Flush();

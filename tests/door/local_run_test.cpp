@@ -148,3 +148,27 @@ TEST(LocalRun, QuoteFileThatIsNoRegularFileIsAnErrorNotAHang) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shell that started the door goes on under the status bar, on a
+// terminal that scrolls as a whole again.
+TEST(LocalRun, TerminalIsLeftBelowTheStatusBar) {
+  vt::TempDir dir;
+  vt::WriteQuoteFiles(dir.path(), {"Tidy up."});
+  vt::PtyProgram door(Local(dir));
+  ASSERT_TRUE(door.WaitForText("Tidy up.")) << door.Screen();
+  std::string bar1 = door.Row(24), bar2 = door.Row(25);
+  ASSERT_NE(bar1, "");
+  door.Send("x");
+  EXPECT_EQ(door.WaitExit(5), 0);
+  // The bar went up one row, as only a whole-screen scroll moves it.
+  EXPECT_EQ(door.Row(23), bar1) << door.Screen();
+  EXPECT_EQ(door.Row(24), bar2);
+  EXPECT_EQ(door.Row(25), "");
+  EXPECT_EQ(door.Cursor().row, 25);
+  EXPECT_EQ(door.Cursor().col, 1);
+  EXPECT_TRUE(door.CursorVisible());
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "dos/clock.h"
@@ -91,6 +92,55 @@ TEST(Signals, SecondSignalRestoresAndEndsTheProcess) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
   EXPECT_EQ(WTERMSIG(status), SIGINT);
   EXPECT_EQ(n, 1);
+}
+
+// A hang-up, the host's SIGTERM and a sysop's Ctrl-C in a row: the door the
+// first one began to end goes on ending.
+TEST(Signals, HeldLaterSignalsLeaveTheFirstAndTheProcess) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dos::InstallTerminationHandlers(dos::LaterSignals::kHeld);
+    dos::ClearPendingSignal();
+    raise(SIGHUP);
+    raise(SIGTERM);
+    raise(SIGINT);
+    raise(SIGHUP);
+    _exit(dos::PendingSignal() == SIGHUP ? 0 : 1);
+  }
+  int status = WaitForChild(pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Even where a second signal ends the process, it waits for the step that
+// must not be cut in two, and arrives when that is done.
+TEST(Signals, BlockedScopeDefersASecondSignalToItsEnd) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    dos::InstallTerminationHandlers();
+    dos::ClearPendingSignal();
+    raise(SIGTERM);
+    {
+      dos::TerminationSignalsBlocked whole;
+      raise(SIGINT);
+      (void)!write(fds[1], "W", 1);  // still alive inside
+    }
+    (void)!write(fds[1], "X", 1);  // not reached
+    _exit(0);
+  }
+  close(fds[1]);
+  int status = WaitForChild(pid);
+  char buf[4];
+  ssize_t n = read(fds[0], buf, sizeof buf);
+  close(fds[0]);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "W");
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
 }
 
 TEST(Signals, SignalCutsARealDelayShort) {

@@ -7,8 +7,11 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "dos/run_error.h"
@@ -98,6 +101,22 @@ TEST(DropFileReplace, AnotherUsersFileIsRewrittenInPlaceKeepingOwnerAndMode) {
   EXPECT_EQ(EntryCount(node), 1u);
 }
 
+// A node folder the door may pass through but not list: the file is still
+// found and rewritten in place.
+TEST(DropFileReplace, AFolderTheDoorCannotReadStillLeadsToTheFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for a second user id";
+  vt::TempDir dir;
+  std::string node = dir.File("node1");
+  std::string path = dir.Write("node1/DOOR.SYS", "old and longer\r\n");
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(node.c_str(), 0711), 0);
+  ASSERT_EQ(chown(path.c_str(), kDoorUid, kBbsGid), 0);
+  ino_t inode = StatOf(path).st_ino;
+  EXPECT_EQ(AsDoorUser([&] { ReplaceFile(path, "new\r\n"); }), 0);
+  EXPECT_EQ(vt::ReadFile(path), "new\r\n");
+  EXPECT_EQ(StatOf(path).st_ino, inode);
+}
+
 TEST(DropFileReplace, AWritableFileInADirectoryTheDoorCannotWriteIsWrittenBack) {
   vt::TempDir dir;
   std::string node = dir.File("node1");
@@ -158,6 +177,74 @@ TEST(DropFileReplace, AFullFileSystemStillTakesTheFileBackInPlace) {
   vt::WriteFile(path, "old content\r\n");
   ReplaceFile(path, "new\r\n");
   EXPECT_EQ(vt::ReadFile(path), "new\r\n");
+}
+
+}  // namespace
+}  // namespace dropfiles
+
+namespace dropfiles {
+namespace {
+
+// The ACL text of a file as getfacl prints it, without its header; "" when
+// the tools are missing.
+std::string AclOf(const std::string& path) {
+  std::string cmd = "getfacl --omit-header --absolute-names '" + path + "' 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return "";
+  std::string out;
+  char buf[256];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// Why ACLs cannot be tried here, or "" when they can.
+std::string WhyNoAcls(const std::string& path) {
+  if (std::system("command -v setfacl >/dev/null 2>&1") != 0) return "setfacl is missing (Debian: acl)";
+  std::string cmd = "setfacl -m u:4243:rw '" + path + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return "this file system keeps no ACLs";
+  return "";
+}
+
+TEST(DropFileReplace, AnAclAndAnAttributeComeWithTheNewFile) {
+  vt::TempDir dir;
+  std::string path = dir.Write("node1/door32.sys", "old\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  if (std::string why = WhyNoAcls(path); !why.empty()) GTEST_SKIP() << why;
+  bool attribute = setxattr(path.c_str(), "user.origin", "bbs", 3, 0) == 0;
+  std::string acl = AclOf(path);
+  ASSERT_NE(acl.find("user:4243:rw-"), std::string::npos) << acl;
+  mode_t mode = StatOf(path).st_mode & 07777;
+  ino_t inode = StatOf(path).st_ino;
+
+  ReplaceFile(path, "new\r\n");
+  EXPECT_EQ(vt::ReadFile(path), "new\r\n");
+  EXPECT_NE(StatOf(path).st_ino, inode) << "renamed over, not rewritten in place";
+  EXPECT_EQ(AclOf(path), acl);
+  EXPECT_EQ(StatOf(path).st_mode & 07777, mode) << "no wider mode";
+  if (attribute) {
+    char value[8] = {};
+    EXPECT_EQ(getxattr(path.c_str(), "user.origin", value, sizeof value), 3);
+    EXPECT_STREQ(value, "bbs");
+  }
+}
+
+// A default ACL on the node folder is the BBS's business for new files; the
+// drop file it made without one comes back without one.
+TEST(DropFileReplace, TheFoldersDefaultAclIsNotAddedToTheFile) {
+  vt::TempDir dir;
+  std::string path = dir.Write("node1/door32.sys", "old\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  if (std::string why = WhyNoAcls(path); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(std::system(("setfacl -b '" + path + "'").c_str()), 0);
+  std::string folder = dir.File("node1");
+  ASSERT_EQ(std::system(("setfacl -d -m u:4243:rwx '" + folder + "'").c_str()), 0);
+  std::string before = AclOf(path);
+
+  ReplaceFile(path, "new\r\n");
+  EXPECT_EQ(vt::ReadFile(path), "new\r\n");
+  EXPECT_EQ(AclOf(path), before);
+  EXPECT_EQ(StatOf(path).st_mode & 07777, 0600u);
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ struct Host {
   const char* board;  // as the farewell names it
   size_t timeLine;    // the minutes left in the write-back, from 1
   int minutes;
-  const char* wrapper = nullptr;  // the script a host that passes no arguments runs as @dir/run
+  const std::string* wrapper = nullptr;  // the script a host that passes no arguments runs as @dir/run
+  bool inBoardFolder = false;     // the host starts the line in its own folder, not the door's
+  bool stdinNull = false;         // standard input /dev/null, not the terminal
 };
 
 void PrintTo(const Host& h, std::ostream* os) { *os << h.name; }
@@ -62,20 +64,33 @@ std::function<std::string()> SampleOf(const char* rel, std::map<size_t, std::str
 }
 
 std::string Door32(const std::string& handle, const std::string& software, const std::string& time,
-                   const std::string& end) {
-  return visit::Joined({"2", handle, "38400", software, "7", "Dana Whitfield", "NightOwl", "30", time,
-                        "1", "1"},
+                   const std::string& end, const std::string& commType = "2") {
+  return visit::Joined({commType, handle, "38400", software, "7", "Dana Whitfield", "NightOwl", "30",
+                        time, "1", "1"},
                        end);
 }
 
-const char kMagickaStdio[] =
-    "#!/bin/sh\n# Magicka passes: $1 = node, $2 = socket\ncd @dir || exit 1\n"
-    "exec @door \"@bbs/node$1/door32.sys\" --bbs=\"My Board\"\n";
-const char kMagickaSocket[] =
-    "#!/bin/sh\ncd @dir || exit 1\nexec @door \"@bbs/node$1/door32.sys\" --bbs=\"My Board\" /SOCKET:\"$2\"\n";
-const char kTalisman[] =
-    "#!/bin/sh\n# Talisman passes: $1 = node\ncd @dir || exit 1\n"
-    "exec @door \"@bbs/temp/$1/door32.sys\" --bbs=\"My Board\"\n";
+// WWIV 5.9 on Linux: comm type 0 (local) for every caller, its socket on
+// line 2, the seconds left on line 9, LF line ends.
+std::string WwivDoor32() { return Door32("3", "WWIV 5.9", "2700", "\n", "0"); }
+// Its DOOR.SYS beside it: LF line ends, line 1 COM1.
+std::string WwivDoorSys() {
+  auto l = linefiles::LinesOf(
+      visit::Sample("DOOR.SYS/synchronet-remote-telnet-node3-native-52line.DOOR.SYS"));
+  l.at(0) = "COM1";
+  return visit::Joined(l, "\n");
+}
+
+// The kit's scripts, set up as their comments tell: the board's paths in
+// their first lines, the door as installed.
+std::string KitScript(const char* name, std::map<std::string, std::string> edits) {
+  edits["@ORACLUM_BIN@"] = "@door";
+  return Replaced(vt::ReadFile(std::string(SOURCE_DIR) + "/examples/hosts/" + name + ".in"), edits);
+}
+const std::string kMagickaStdio = KitScript("magicka-door", {{"=/home/magicka", "=@bbs"}});
+const std::string kMagickaSocket = KitScript(
+    "magicka-door", {{"=/home/magicka", "=@bbs"}, {"--bbs=\"$board\"\n", "--bbs=\"$board\" /SOCKET:\"$2\"\n"}});
+const std::string kTalisman = KitScript("talisman-door", {{"=/home/bbs/temp", "=@bbs/temp"}});
 
 const Host kHosts[] = {
     {"EnigmaStdio", "drop/node1/door32.sys", SampleOf("DOOR32.SYS/enigma-node1-user.door32.sys"),
@@ -92,15 +107,27 @@ const Host kHosts[] = {
      {"@door", "@drop", "/SOCKET:3"}, kTelnetSocket, "the BBS", 9, 51},
     {"Mystic", "temp1/door32.sys", [] { return Door32("0", "Mystic 1.12", "45", "\n"); },
      {"/bin/sh", "-c", "cd @dir && @door @drop --bbs=\"My Board\""}, kTerminal, "My Board", 9, 45},
-    // WWIV's line 9 is the seconds left; line 2 its socket, still open.
-    {"WwivStdio", "temp/door32.sys", [] { return Door32("3", "WWIV 5.7", "2700", "\n"); },
-     {"/bin/bash", "-c", "cd @dir && @door @drop /STDIO"}, kTerminalSocket, "the BBS", 9, 2700},
+    // WWIV runs the chain through bash in its own folder: Exec Mode STDIO
+    // (a pseudo-terminal, the socket still open), SOCK_PORT (standard input
+    // /dev/null, %Z the port) and none (the raw telnet socket as %H).
+    {"WwivStdio", "e/1/temp/door32.sys", WwivDoor32,
+     {"/bin/bash", "-c", "cd @dir && @door @drop /STDIO --bbs=\"My Board\""}, kTerminalSocket,
+     "My Board", 9, 2700, nullptr, true},
+    {"WwivStdioDoorSys", "e/1/temp/DOOR.SYS", WwivDoorSys,
+     {"/bin/bash", "-c", "cd @dir && @door @drop --bbs=\"My Board\""}, kTerminalSocket, "My Board",
+     19, 51, nullptr, true},
+    {"WwivSockPort", "e/1/temp/door32.sys", WwivDoor32,
+     {"/bin/bash", "-c", "cd @dir && @door @drop /TCP:@port --bbs=\"My Board\""}, kPort, "My Board", 9,
+     2700, nullptr, true, true},
+    {"WwivSocket", "e/1/temp/door32.sys", WwivDoor32,
+     {"/bin/bash", "-c", "cd @dir && @door @drop /SOCKET:3 --bbs=\"My Board\""}, kTelnetSocket,
+     "My Board", 9, 2700, nullptr, true},
     {"MagickaStdio", "node1/door32.sys", [] { return Door32("3", "Magicka 0.14", "45", "\r\n"); },
-     {"@dir/run", "1", "3"}, kTerminalSocket, "My Board", 9, 45, kMagickaStdio},
+     {"@dir/run", "1", "3"}, kTerminalSocket, "My Board", 9, 45, &kMagickaStdio},
     {"MagickaSocket", "node1/door32.sys", [] { return Door32("3", "Magicka 0.14", "45", "\r\n"); },
-     {"/bin/sh", "-c", "@dir/run 1 3"}, kTelnetSocket, "My Board", 9, 45, kMagickaSocket},
+     {"/bin/sh", "-c", "@dir/run 1 3"}, kTelnetSocket, "My Board", 9, 45, &kMagickaSocket},
     {"Talisman", "temp/1/door32.sys", [] { return Door32("3", "Talisman v0.4", "45", "\r\n"); },
-     {"@dir/run", "1"}, kTerminalSocket, "My Board", 9, 45, kTalisman},
+     {"@dir/run", "1"}, kTerminalSocket, "My Board", 9, 45, &kTalisman},
 };
 
 // Reads from the caller's end until `text` came, or 10 s of silence.
@@ -129,10 +156,11 @@ TEST_P(HostEntry, CallerIsServedAndTheDropFileGoesBack) {
                                                {"@drop", drop}, {"@bbs", board.path()},
                                                {"@port", std::to_string(relay.port)}};
   if (h.wrapper) {
-    std::string run = board.Write("door/run", Replaced(h.wrapper, tokens));
+    std::string run = board.Write("door/run", Replaced(*h.wrapper, tokens));
     ::chmod(run.c_str(), 0755);
   }
-  vt::RunOptions o{.argv = {}, .cwd = dir, .stdinIsPty = h.how != kTelnetSocket};
+  vt::RunOptions o{.argv = {}, .cwd = h.inBoardFolder ? board.path() : dir,
+                   .stdinIsPty = h.how != kTelnetSocket && !h.stdinNull};
   for (const auto& a : h.argv) o.argv.push_back(Replaced(a, tokens));
   int caller = -1, hostSide = -1;
   if (h.how == kTerminalSocket || h.how == kTelnetSocket) {

@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include "support/captured_run.h"
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
 
@@ -93,6 +94,64 @@ TEST(LineKinds, TerminationSignalWritesBackLikeAHangUp) {
   EXPECT_EQ(door.WaitExit(5), 0);
   EXPECT_EQ(b.Line19(), "45");
   EXPECT_EQ(door.Output().find("Thank you"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// DOOR32.SYS that says local (comm type 0), as one host writes it for every
+// caller it relays, ended by a DOS end-of-file mark the write-back drops.
+std::string LocalDoor32() {
+  return "0\r\n5\r\n38400\r\nHost BBS 1.0\r\n7\r\nDana Whitfield\r\nNightOwl\r\n30\r\n45\r\n1\r\n3\r\n\x1a";
+}
+
+// The status bar (the sysop's, naming the caller) shows on the terminal only
+// in a local run; the caller's screen has none.
+TEST(LineKinds, TheSysopsLineWordMakesALocalDropFileRemote) {
+  struct {
+    const char* drop;
+    std::string text;
+    std::vector<std::string> words;
+    bool remote;
+  } cases[] = {
+      {"door32.sys", LocalDoor32(), {}, false},
+      {"door32.sys", LocalDoor32(), {"/STDIO"}, true},
+      {"DOOR.SYS", DoorSysText("COM0:"), {"/stdio"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.drop) + (c.words.empty() ? "" : " " + c.words[0]));
+    vt::TempDir dir;
+    vt::WriteQuoteFiles(dir.path(), {"Quote."});
+    std::string drop = dir.Write(std::string("node1/") + c.drop, c.text);
+    vt::RunOptions o{.argv = {ORACLUM_BIN, drop, "--bbs=Test Board"}, .cwd = dir.path()};
+    o.argv.insert(o.argv.end(), c.words.begin(), c.words.end());
+    vt::PtyProgram door(o);
+    ASSERT_TRUE(door.WaitForText("By Brindlewick Software")) << door.Screen();
+    EXPECT_EQ(door.Screen().find("Dana Whitfield") == std::string::npos, c.remote) << door.Screen();
+    door.Send("k");
+    EXPECT_EQ(door.WaitExit(5), 0);
+    EXPECT_EQ(vt::ReadFile(drop).find('\x1a'), std::string::npos) << "written back";
+  }
+}
+
+// A line word that names no line ends the start with one line on standard
+// error and the error in the log; nothing runs on standard output and the
+// drop file is left as it was.
+TEST(LineKinds, AMalformedLineWordIsAStartUpFailure) {
+  for (const char* word : {"/TCP:0", "/TCP:65536", "/TCP:abc", "/SOCKET:x"}) {
+    SCOPED_TRACE(word);
+    vt::TempDir dir;
+    vt::WriteQuoteFiles(dir.path(), {"Quote."});
+    std::string drop = dir.Write("node1/door32.sys", LocalDoor32());
+    vt::CapturedRun run = vt::RunCaptured({ORACLUM_BIN, drop, word}, dir.path(), {}, 20);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find(std::string("oraclum: ") + word + " names no line"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("Brindlewick"), std::string::npos) << run.out;
+    EXPECT_NE(vt::ReadFile(dir.File("LINTEX.ERR")).find("ERROR #  68 "), std::string::npos);
+    EXPECT_EQ(vt::ReadFile(drop), LocalDoor32());
+  }
 }
 
 }  // namespace

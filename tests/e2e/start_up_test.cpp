@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "drop_visit.h"
@@ -79,7 +80,7 @@ struct Failure {
   std::string config;  // door.cfg; "" for none
   std::vector<std::string> words;  // "@" is the folder
   std::string said;                // on standard error, "@" the folder
-  const char* logged;
+  const char* logged;              // nullptr: nothing is logged
 };
 
 std::string In(const std::string& dir, std::string s) {
@@ -107,6 +108,15 @@ TEST(StartUp, FailuresSayWhyOnStandardErrorAndAreLogged) {
        "oraclum: --node=x ignored: the node is a number from 1 to 32767\n"
        "oraclum: cannot open configuration file @/door.cfg: No such file or directory\n",
        "#  53 "},
+      {"MistypedWords", "", {"@/door.cfg", "--nodes=3", "--bbs", "My Board"},
+       "oraclum: --bbs ignored: write the name after '=', as --bbs=\"My Board\"\n"
+       "oraclum: --nodes=3 ignored: not a word the door knows\n"
+       "oraclum: cannot open configuration file @/door.cfg: No such file or directory\n",
+       "#  53 "},
+      {"UnknownCharset", "", {"@/node1/door32.sys", "--charset=latin1"},
+       "oraclum: --charset=latin1: the caller's character set is cp437, utf8 or ascii\n", nullptr},
+      {"DataIsNoDirectory", "", {"@/node1/door32.sys", "--data=@/bad/DOOR.SYS"},
+       "oraclum: --data=@/bad/DOOR.SYS: not a directory\n", nullptr},
   };
   std::vector<std::unique_ptr<vt::TempDir>> dirs;
   std::vector<std::unique_ptr<Started>> runs;
@@ -124,6 +134,10 @@ TEST(StartUp, FailuresSayWhyOnStandardErrorAndAreLogged) {
     EXPECT_EQ(runs[i]->Finish(), 0);
     EXPECT_EQ(runs[i]->err.rfind(In(dirs[i]->path(), kFailures[i].said), 0), 0u) << runs[i]->err;
     EXPECT_EQ(runs[i]->caller.find("oraclum:"), std::string::npos);
+    if (!kFailures[i].logged) {
+      EXPECT_FALSE(std::filesystem::exists(dirs[i]->File("LINTEX.ERR")));
+      continue;
+    }
     std::string log = vt::ReadFile(dirs[i]->File("LINTEX.ERR"));
     EXPECT_NE(log.find(kFailures[i].logged), std::string::npos) << log;
   }
@@ -152,6 +166,48 @@ TEST(StartUp, NodeWordFillsTheNodeTokens) {
     EXPECT_NE(run.caller.find("A caller's quote."), std::string::npos) << run.caller;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(visit::MinutesLeft(linefiles::FileLines(v.dir.File("node7/door32.sys")).at(8), 45));
+  }
+}
+
+// --data names where the quote files and the logs are; the paths on the
+// command line keep meaning what they meant, here from another directory.
+TEST(StartUp, DataDirectoryHoldsTheQuoteFilesAndTheLogs) {
+  vt::TempDir dir;
+  std::string data = dir.path() + "/data";
+  std::filesystem::create_directory(data);
+  vt::WriteQuoteFiles(data, {"A quote from the data directory."});
+  dir.Write("node1/door32.sys", "2\n-1\n38400\nHost\n7\nDana Whitfield\nNightOwl\n30\n45\n1\n1\n");
+  Started run(dir.path() + "/node1", {"door32.sys", "--data=" + data}, false, "k");
+  EXPECT_EQ(run.Finish(), 0);
+  EXPECT_NE(run.caller.find("A quote from the data directory."), std::string::npos) << run.caller;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(visit::MinutesLeft(linefiles::FileLines(dir.File("node1/door32.sys")).at(8), 45));
+}
+
+// The most likely mistake, a door run in a directory that is not the
+// door's: shown and logged as ever, and said with the file, the directory
+// and the cause.
+TEST(StartUp, MissingQuoteFileIsSaidWithItsDirectory) {
+  struct {
+    const char* name;
+    const char* file;
+    const char* cause;
+  } cases[] = {{"NoPointerFile", "QUOTE.PTR", "No such file or directory"},
+               {"DataFileIsADirectory", "QUOTE.DAT", "Is a directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vt::TempDir dir;
+    vt::WriteQuoteFiles(dir.path(), {"q"});
+    std::filesystem::remove(dir.File(c.file));
+    if (std::string(c.file) == "QUOTE.DAT") std::filesystem::create_directory(dir.File(c.file));
+    std::string drop =
+        dir.Write("node1/door32.sys", "2\n-1\n38400\nHost\n7\nDana Whitfield\nNightOwl\n30\n45\n1\n1\n");
+    Started run("/", {drop, "--data=" + dir.path()}, false, "k");
+    EXPECT_EQ(run.Finish(), 0);
+    EXPECT_EQ(run.err, "oraclum: cannot open quote file " + std::string(c.file) + " in " + dir.path() + ": " +
+                           c.cause + "\n");
+    EXPECT_NE(vt::ReadFile(dir.File("ORACLUM.ERR")).find(std::string(c.file) + " file is missing."),
+              std::string::npos);
   }
 }
 

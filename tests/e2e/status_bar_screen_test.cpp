@@ -39,8 +39,10 @@ TEST(StatusBarScreen, StaysIntactWhileALongQuoteScrolls) {
 
   door.Send("x");
   EXPECT_EQ(door.WaitExit(10), 0);
-  EXPECT_EQ(door.Text(24, 1, 80), row24);  // "Returning you to DOS" scrolled above it too
-  EXPECT_EQ(door.Text(25, 1, 80), row25);
+  // "Returning you to DOS" scrolled above it too; at the end the shell's
+  // line opens under it.
+  EXPECT_EQ(door.Text(23, 1, 80), row24);
+  EXPECT_EQ(door.Text(24, 1, 80), row25);
 }
 
 }  // namespace

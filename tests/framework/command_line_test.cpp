@@ -52,6 +52,19 @@ TEST(CommandLine, BadHostWordsAreSaidAndIgnored) {
   EXPECT_TRUE(Parse({"--nodes=3"}).Complaints.empty());
 }
 
+// A line word whose number names no line is kept as written, so that the
+// start refuses it instead of running on another line; a good word before it
+// still wins.
+TEST(CommandLine, MalformedLineWordsAreKeptForTheStartToRefuse) {
+  for (const char* word : {"/TCP:0", "/TCP:65536", "/tcp:abc", "/TCP:", "/SOCKET:x", "/SOCKET:-1"}) {
+    auto cl = Parse({"/bbs/door32.sys", word});
+    EXPECT_FALSE(cl.Line) << word;
+    EXPECT_EQ(cl.BadLineWord, word);
+  }
+  EXPECT_EQ(Parse({"/bbs/door32.sys", "/TCP:2323", "/TCP:0"}).BadLineWord, "");
+  EXPECT_EQ(Parse({"/bbs/door32.sys", "/STDIOX", "STDIO"}).BadLineWord, "");
+}
+
 TEST(CommandLine, DropFilesThatMayBeNamedAlone) {
   struct {
     const char* path;
@@ -65,6 +78,39 @@ TEST(CommandLine, DropFilesThatMayBeNamedAlone) {
   for (const auto& c : cases) {
     EXPECT_EQ(framework::DropFileNamedAlone(c.path) != nullptr, c.alone) << c.path;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Words the door does not know are said once each; the ones it knows, in
+// any case, never.
+TEST(CommandLine, UnknownWordsAreSaid) {
+  auto known = Parse({"/bbs/door.cfg", "local", "/fd", "/5", "*3", "%IRQ%", "/stdio", "/SOCKET:4", "/TCP:99",
+                      "--charset=UTF8", "--data=/opt/door"});
+  EXPECT_TRUE(known.Complaints.empty()) << known.Complaints.front();
+  EXPECT_EQ(known.Charset, framework::CallerCharset::kUtf8);
+  EXPECT_EQ(known.DataDir, "/opt/door");
+  EXPECT_EQ(known.Refusal, "");
+  auto cl = Parse({"/bbs/door.cfg", "--nodes=3", "--bsb=X", "/STDOI"});
+  ASSERT_EQ(cl.Complaints.size(), 3u);
+  EXPECT_EQ(cl.Complaints[0], "--nodes=3 ignored: not a word the door knows");
+  EXPECT_EQ(cl.Complaints[2], "/STDOI ignored: not a word the door knows");
+  // The name in a word of its own is not taken, nor named as unknown.
+  auto spaced = Parse({"/bbs/door.cfg", "--sysop", "Jane Doe", "--bbs", "--node=2"});
+  ASSERT_EQ(spaced.Complaints.size(), 2u);
+  EXPECT_EQ(spaced.Complaints[0], "--sysop ignored: write the name after '=', as --sysop=\"Jane Doe\"");
+  EXPECT_EQ(spaced.SysopName, "");
+  EXPECT_EQ(spaced.Node, 2);
+}
+
+TEST(CommandLine, CharsetAndDataWordsThatStopTheStart) {
+  for (const char* word : {"--charset=latin1", "--charset=", "--charset", "--data=", "--data"}) {
+    EXPECT_NE(Parse({"/bbs/door.cfg", word}).Refusal, "") << word;
+  }
+  EXPECT_EQ(Parse({"/bbs/door.cfg", "--charset=ascii"}).Charset, framework::CallerCharset::kAscii);
+  EXPECT_EQ(Parse({"/bbs/door.cfg"}).Charset, framework::CallerCharset::kCp437);
 }
 
 }  // namespace

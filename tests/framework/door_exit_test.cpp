@@ -7,6 +7,7 @@
 #include "framework/drop_file_table.h"
 #include "framework/door_start.h"
 #include "framework/get_key.h"
+#include "framework/glyph_text.h"
 
 namespace framework {
 namespace {
@@ -125,6 +126,16 @@ TEST(LocalSetup, FillsTheSysopRecord) {
   EXPECT_EQ(rec.AnsiMode, -1);
 }
 
+// The word LOCAL is the sysop at the console, whatever line word stands
+// beside it: nothing is opened.
+TEST(DoorStart, LocalStaysLocalBesideALineWord) {
+  for (const char* word : {"/STDIO", "/TCP:0"}) {
+    Remote r({"LOCAL", word});
+    EXPECT_EQ(r.Visit([&] { DoorStart(r.door); }), -1) << word;
+    EXPECT_EQ(r.session.Record.LocalMode, 1) << word;
+  }
+}
+
 TEST(CommandLine, SwitchesCountOnlyAsWordsOfTheirOwn) {
   auto env = [](const std::string& n) { return n == "IRQ" ? std::string("7") : std::string(); };
   struct {
@@ -192,6 +203,31 @@ TEST(CommandLine, AnExistingPathWithBlanksStaysWholeAndAWholeLineIsSplit) {
   CommandLine quoted = ParseCommandLine({"door32.sys --bbs=\"My Board\" --sysop=\"Jane Doe\""}, none);
   EXPECT_EQ(quoted.BbsName, "My Board");
   EXPECT_EQ(quoted.SysopName, "Jane Doe");
+}
+
+}  // namespace
+}  // namespace framework
+
+namespace framework {
+namespace {
+
+TEST(GlyphText, ControlBytesBecomePrintableStandIns) {
+  EXPECT_EQ(GlyphText("Board"), "Board");
+  EXPECT_EQ(GlyphText(std::string("\x1b[2J\x07\r\n\x10\x7f\x00", 10)), "<[2J\xF9\xFE\xDB>\xFE ");
+  EXPECT_EQ(GlyphText("\x80\xFF\xC4"), "\x80\xFF\xC4") << "CP437 above 0x7F is text";
+}
+
+// The BBS's name from the sysop's words reaches the caller with its control
+// bytes drawn, not obeyed.
+TEST(DoorExit, ControlBytesInTheBoardsNameNeverReachTheCaller) {
+  Remote r;
+  r.session.BbsName = "Evil\x1b[2J\x07 Board";
+  r.session.Record.AnsiMode = -1;
+  EXPECT_EQ(r.Exit("Y"), 0);
+  const std::string& sent = r.line->sent;
+  EXPECT_NE(sent.find("Evil<[2J\xF9 Board"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find('\x07'), std::string::npos);
+  EXPECT_EQ(sent.find("\x1b[2J"), std::string::npos);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ class RenderedConsole : public console::ModelConsole {
     return k;
   }
   bool KeyWaiting() override { return !keys.empty(); }
+  // false: the console plays the null one, which no one sees.
+  bool seen = true;
+  bool Seen() const override { return seen; }
 
   // Each operation reaches the rendered screen at once, so that a test may
   // read it at any moment (a terminal gets it at the program's next flush).

@@ -240,6 +240,19 @@ TEST(StatusLine, WithTheLocalDisplayOffOnlyTheTimeFieldsMove) {
   EXPECT_EQ(b.con.Text(25, 1, 80), std::string(80, ' '));
 }
 
+TEST(StatusLine, NoOneSeesTheConsoleThenNothingIsDrawnButTheTimeFieldsMove) {
+  Bar b;
+  b.con.seen = false;
+  StatusLine(b.door);
+  DoorCls(b.door, 0);
+  DoorPrint(b.door, "text", {.Row = 5, .Col = 3, .NewLine = true});
+  EXPECT_EQ(b.session.Record.TimeUsed, 15);
+  EXPECT_EQ(b.session.Record.TimeRemaining, 55);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(b.con.Text(row, 1, 80), std::string(80, ' ')) << row;
+  EXPECT_EQ(b.screen.CursorRow, 6);  // the shared cursor still moves for the caller's screen
+  EXPECT_EQ(b.screen.CursorCol, 1);
+}
+
 TEST(StatusLine, TimeFieldsAcrossMidnight) {
   struct Case {
     const char* name;

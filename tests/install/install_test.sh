@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR, checks the tree, the man pages
 # and the installed programs, then uninstalls and checks nothing is left.
+# Then installs a kit under a scratch prefix, copies it into a door
+# directory as a sysop would and runs a visit through each shipped script.
 set -euo pipefail
 build=$1
 source=$2
@@ -9,7 +11,7 @@ trap 'rm -rf "$dest"' EXIT
 prefix=/usr/local
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >/dev/null
+DESTDIR="$dest" cmake --install "$build" --strip --prefix "$prefix" >/dev/null
 root=$dest$prefix
 expected="bin/oraclum
 bin/quoteview
@@ -18,15 +20,28 @@ share/man/man1/quoteview.1
 share/oraclum/QUOTE.DAT
 share/oraclum/QUOTE.PTR
 share/oraclum/door.cfg
+share/oraclum/examples/door32.sys
+share/oraclum/hosts/magicka-door
+share/oraclum/hosts/talisman-door
+share/oraclum/installed-dirs
 share/oraclum/run-door"
 actual=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
 [ "$actual" = "$expected" ] || fail "installed tree differs:
 $actual"
-for f in bin/oraclum bin/quoteview share/oraclum/run-door; do
+scripts="run-door hosts/magicka-door hosts/talisman-door"
+for f in bin/oraclum bin/quoteview; do
   [ -x "$root/$f" ] || fail "$f is not executable"
+  if command -v readelf >/dev/null; then
+    readelf -S "$root/$f" | grep -q -e '\.symtab' -e '\.debug_' && fail "$f is not stripped"
+  fi
+done
+for f in $scripts; do
+  [ -x "$root/share/oraclum/$f" ] || fail "$f is not executable"
+  sh -n "$root/share/oraclum/$f" || fail "$f is not a valid shell script"
+  grep -q "exec $prefix/bin/oraclum " "$root/share/oraclum/$f" || fail "$f does not name $prefix/bin/oraclum"
+  grep -q '@[A-Z_]*@' "$root/share/oraclum/$f" && fail "$f has an unreplaced placeholder"
 done
 cmp -s "$root/share/oraclum/QUOTE.DAT" "$source/data/QUOTE.DAT" || fail "QUOTE.DAT differs"
-sh -n "$root/share/oraclum/run-door" || fail "run-door is not a valid shell script"
 
 "$root/bin/oraclum" --version </dev/null | grep -qx "oraclum [0-9.]*" || fail "oraclum --version"
 for page in oraclum quoteview; do
@@ -40,6 +55,44 @@ for page in oraclum quoteview; do
 done
 
 "$source/tools/uninstall.sh" "$root"
-left=$(find "$root" -type f)
-[ -z "$left" ] || fail "left after uninstall: $left"
-echo "install tree, man pages and uninstall OK"
+left=$(cd "$dest" && find . -mindepth 1 | sort)
+[ "$left" = "./usr" ] || fail "left after uninstall: $left"
+
+# A directory that was there before the install stays after the uninstall.
+mkdir -p "$dest/pre/bin"
+cmake --install "$build" --strip --prefix "$dest/pre" >/dev/null
+"$source/tools/uninstall.sh" "$dest/pre"
+left=$(cd "$dest/pre" && find . -mindepth 1)
+[ "$left" = "./bin" ] || fail "uninstall removed or left the wrong directories: $left"
+rm -rf "$dest/pre"
+
+# The kit as a sysop uses it: installed, copied into the door's directory,
+# each script run by the host from elsewhere with the caller on standard
+# input and output.
+kitprefix=$dest/kit
+cmake --install "$build" --strip --prefix "$kitprefix" >/dev/null
+door=$dest/door
+bbs=$dest/bbs
+mkdir -p "$door" "$bbs/node1" "$bbs/temp/1"
+cp -R "$kitprefix/share/oraclum/." "$door/"
+sed -i "1s|.*|$bbs/node%PCBNODE%/door32.sys|" "$door/door.cfg"
+# The host scripts go into the door's directory, as their comments say.
+cp "$door/hosts/magicka-door" "$door/hosts/talisman-door" "$door/"
+sed -i "s|^bbs_path=.*|bbs_path=$bbs|" "$door/magicka-door"
+sed -i "s|^temp_path=.*|temp_path=$bbs/temp|" "$door/talisman-door"
+visit() {  # script drop-file args...
+  local script=$1 drop=$2
+  shift 2
+  cp "$door/examples/door32.sys" "$drop"
+  local out rc=0
+  # The caller presses a key and hangs up: the visit is served and written back either way.
+  out=$(cd / && printf k | "$door/$script" "$@" 2>&1) || rc=$?
+  [ $rc -eq 0 ] || fail "$script: exit code $rc: $out"
+  case $out in *"Your Quote of the Day"*) ;; *) fail "$script: no visit: $out" ;; esac
+  [ "$(wc -l <"$drop")" -eq 11 ] || fail "$script: the drop file did not come back whole"
+  sed -n 9p "$drop" | grep -qx -e $'45\r' -e $'44\r' || fail "$script: line 9 of the drop file is $(sed -n 9p "$drop")"
+}
+visit run-door "$bbs/node1/door32.sys" 1
+visit magicka-door "$bbs/node1/door32.sys" 1 5
+visit talisman-door "$bbs/temp/1/door32.sys" 1
+echo "install tree, man pages, uninstall and the kit's scripts OK"

@@ -5,6 +5,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
+#include <thread>
+
 #include "line_test_support.h"
 #include "serial/line_factory.h"
 
@@ -96,6 +99,50 @@ TEST(SocketLine, TcpPortNobodyListensOnFailsWithAReason) {
   EXPECT_NE(r.error.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << r.error;
   EXPECT_NE(r.error.find("refused"), std::string::npos) << r.error;
   EXPECT_TRUE(r.line->Send("x"));  // the closed kit
+}
+
+}  // namespace
+
+namespace {
+
+// A wait on the line ends when the caller hangs up, also with a key of
+// theirs still queued, and the key is still read.
+TEST(SocketLine, WaitSeesTheHangUpAtOnceWithAKeyStillQueued) {
+  Fds s;
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &s.a), 0);
+  SocketLine line(s.a, false);
+  EXPECT_EQ(line.Wait(0.01), serial::LineWait::kQuiet);
+  linetest::WriteBytes(s.b, "kx");
+  EXPECT_EQ(line.Wait(5), serial::LineWait::kActivity);
+  EXPECT_FALSE(line.CarrierLost());
+  EXPECT_EQ(line.ReadChar(), 'k');
+  s.CloseB();
+  EXPECT_EQ(line.Wait(5), serial::LineWait::kActivity);  // 'x' still queued: only the end woke it
+  EXPECT_TRUE(line.CarrierLost());
+  EXPECT_EQ(line.ReadChar(), 'x');
+}
+
+TEST(SocketLine, CloseWaitsUntilTheHostHasReadWhatWasSent) {
+  Fds s;
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &s.a), 0);
+  std::string farewell(3000, 'f');
+  std::atomic<size_t> taken = 0;
+  std::thread host([&] {
+    char buf[100];
+    while (taken < farewell.size()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ssize_t n = read(s.b, buf, sizeof buf);
+      if (n <= 0) break;
+      taken += static_cast<size_t>(n);
+    }
+  });
+  {
+    SocketLine line(s.a, false);
+    ASSERT_TRUE(line.Send(farewell));
+    line.Close();
+    EXPECT_EQ(taken, farewell.size());
+  }
+  host.join();
 }
 
 }  // namespace

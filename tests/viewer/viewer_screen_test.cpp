@@ -11,6 +11,7 @@
 
 #include "console/cp437.h"
 #include "quotedb/quote_index.h"
+#include "support/captured_run.h"
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
 #include "viewer/quote_window.h"
@@ -309,6 +310,22 @@ TEST_F(ViewerScreen, NoDatabaseAtAllEndsWithOne) {
   ASSERT_EQ(p->WaitExit(), 1);
   EXPECT_EQ(p->Row(2), "Error opening file QUOTE.DAT");
   EXPECT_FALSE(std::filesystem::exists(dir.File("QUOTE.PTR")));
+  // Once the screen is restored, where it looked and why.
+  EXPECT_NE(p->Output().find("quoteview: cannot open QUOTE.DAT in " + dir.path() + ": No such file or directory\r\n"),
+            std::string::npos);
+}
+
+// From a script: no terminal to show a window on, said at once; -h is
+// --help.
+TEST_F(ViewerScreen, WithoutATerminalSaysSoAndHIsHelp) {
+  WriteQuotes(3);
+  auto run = vt::RunCaptured({dir.File("quoteview"), "/D0"}, dir.path(), {}, 5);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("quoteview: standard output is not a terminal", 0), 0u) << run.err;
+  auto help = vt::RunCaptured({dir.File("quoteview"), "-h"}, dir.path(), {}, 5);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("Usage: quoteview", 0), 0u) << help.out;
 }
 
 }  // namespace

@@ -1,0 +1,264 @@
+#include "door/start_check.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "door/quote_files.h"
+#include "dos/fd.h"
+#include "dos/run_error.h"
+#include "dos/services.h"
+#include "dropfiles/conversions.h"
+#include "dropfiles/door32_sys.h"
+#include "framework/configuration.h"
+#include "framework/data_dir.h"
+#include "framework/drop_file_table.h"
+#include "framework/error_report.h"
+#include "framework/line_choice.h"
+#include "framework/standard_error.h"
+#include "quotedb/quote_index.h"
+
+namespace door {
+namespace {
+
+class Findings {
+ public:
+  explicit Findings(std::string& out) : out_(out) {}
+  void Ok(const std::string& what) { out_ += what + "\n"; }
+  void Warn(const std::string& what) { out_ += "warning: " + what + "\n"; }
+  void Problem(const std::string& what) {
+    out_ += "problem: " + what + "\n";
+    ++problems_;
+  }
+  int End() {
+    if (problems_ == 0) out_ += "ready\n";
+    else out_ += std::to_string(problems_) + (problems_ == 1 ? " problem\n" : " problems\n");
+    return problems_ == 0 ? 0 : 1;
+  }
+
+ private:
+  std::string& out_;
+  int problems_ = 0;
+};
+
+std::string RunErrorText(const dos::RunError& e) {
+  std::string text = framework::ErrorMessage(e.ErrNum) + " (error " + std::to_string(e.ErrNum);
+  if (e.ErrLine != 0) text += " in line " + std::to_string(e.ErrLine);
+  return text + ")";
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool MayWrite(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+
+// A node token the environment and --node leave empty makes a path that
+// names no node's file.
+void CheckNodeTokens(framework::Session& session, Findings& f) {
+  if (session.ConfigLines.empty()) return;
+  std::string line = dropfiles::UpperCase(session.ConfigLines[0]);
+  for (const char* name : {"PCBNODE", "WCNODEID"}) {
+    if (line.find(std::string("%") + name + "%") == std::string::npos) continue;
+    if (session.GetEnv(name).empty() && !session.Command.Node) {
+      f.Problem(std::string("%") + name + "% has no value: give --node=N or set " + name);
+    }
+  }
+}
+
+// The configuration (or the drop file named alone) and the reader; true
+// when the drop file was read.
+bool CheckDropFile(framework::Session& session, dos::Clock& clock, Findings& f) {
+  const framework::CommandLine& cl = session.Command;
+  if (dropfiles::Trimmed(cl.ConfigPath).empty()) {
+    f.Problem("no configuration file or drop file named");
+    return false;
+  }
+  std::string upper;
+  if (cl.NamesDropFile) {
+    session.DropFilePath = cl.ConfigPath;
+    upper = dropfiles::UpperCase(cl.ConfigPath);
+  } else {
+    try {
+      upper = framework::ReadConfiguration(session, cl.ConfigPath);
+    } catch (const dos::RunError& e) {
+      if (e.ErrNum == dos::kInputPastEnd) {
+        f.Problem("configuration file " + cl.ConfigPath +
+                  " has fewer than 4 lines: the drop file, the BBS's name, the sysop's first and last name");
+      } else {
+        f.Problem("configuration file " + cl.ConfigPath + ": " + framework::WhyUnreadable(cl.ConfigPath) +
+                  ", " + RunErrorText(e));
+      }
+      return false;
+    }
+    f.Ok("configuration: " + cl.ConfigPath + " names the drop file " + session.DropFilePath);
+    CheckNodeTokens(session, f);
+  }
+  session.DropFile = framework::ChooseDropFile(upper);
+  if (!session.DropFile) {
+    f.Problem("not a drop file the door reads: " + session.DropFilePath);
+    return false;
+  }
+  dropfiles::DropContext dc = framework::MakeDropContext(session, clock);
+  try {
+    session.DropFile->Read(dc);
+  } catch (const dropfiles::DropFileMissing& missing) {
+    std::string path = missing.path.empty() ? dc.path : missing.path;
+    f.Problem("cannot open drop file " + path + ": " + framework::WhyUnreadable(path));
+    return false;
+  } catch (const dos::RunError& e) {
+    f.Problem("cannot read drop file " + dc.path + ": " + RunErrorText(e));
+    return false;
+  } catch (const dropfiles::DropFileEnd& end) {
+    f.Problem("drop file " + dc.path + ": " + (end.message.empty() ? "the caller is gone" : end.message));
+    return false;
+  }
+  const auto& rec = session.Record;
+  f.Ok("drop file: " + dc.path + " (" + session.DropFile->Name + "), caller " + rec.UserName + ", " +
+       std::to_string(rec.TimeLeft) + " minutes left, " + (rec.AnsiMode == -1 ? "ANSI" : "no ANSI"));
+  return true;
+}
+
+void CheckWriteBack(const framework::Session& session, Findings& f) {
+  if (!session.DropFile->Write) return;
+  const std::string& path = session.DropFilePath;
+  if (!MayWrite(path)) {
+    f.Problem("the drop file cannot be written back: " + path + " is not writable");
+  } else if (!MayWrite(DirectoryOf(path))) {
+    f.Ok("write-back: " + path + " in place (its directory takes no temporary file)");
+  } else {
+    f.Ok("write-back: " + path);
+  }
+}
+
+void CheckLogs(const framework::CommandLine& cl, Findings& f) {
+  std::string dir = framework::DataDirectoryName(cl);
+  std::string log = framework::DataFile(cl, "LINTEX.ERR");
+  bool ok = ::access(log.c_str(), F_OK) == 0 ? MayWrite(log) : MayWrite(cl.DataDir.empty() ? "." : cl.DataDir);
+  if (ok) f.Ok("logs: LINTEX.ERR and ORACLUM.ERR in " + dir);
+  else f.Problem("the door cannot write its logs in " + dir);
+}
+
+// Both files there and readable, and an index that fits the quotes: its
+// first entry 0, its last one the end of QUOTE.DAT (or the start of a last
+// line without an LF), just past an LF.
+void CheckQuoteFiles(const framework::CommandLine& cl, Findings& f) {
+  std::string dir = framework::DataDirectoryName(cl);
+  std::string dataPath = framework::DataFile(cl, quotedb::kDataName);
+  std::string pointerPath = framework::DataFile(cl, quotedb::kPointerName);
+  bool there = true;
+  for (const char* name : {quotedb::kDataName, quotedb::kPointerName}) {
+    std::string path = framework::DataFile(cl, name);
+    if (dos::FileExists(path) != 0) continue;
+    f.Problem("cannot open quote file " + std::string(name) + " in " + dir + ": " + framework::WhyUnreadable(path));
+    there = false;
+  }
+  if (!there) return;
+  try {
+    int result = 0;
+    int32_t size = 0;
+    dos::SearchRecord found;
+    dos::FindFirst(pointerPath, 0, result, found);
+    dos::FileSize(found, size);
+    int64_t quotes = quotedb::EntriesInSize(static_cast<uint32_t>(size)) - 1;
+    if (ReadPointerEntry(pointerPath, 0) != 0 || quotes < 1) {
+      f.Problem("QUOTE.PTR holds no quote of QUOTE.DAT: run quoteview /P in " + dir);
+      return;
+    }
+    ReadQuoteLine(dataPath, 0);
+    int32_t last = ReadPointerEntry(pointerPath, static_cast<int32_t>(quotes));
+    struct stat st {};
+    bool fits = ::stat(dataPath.c_str(), &st) == 0 && last > 0 && last <= st.st_size;
+    if (fits) {
+      // The end marker is the file's size; a last line without its LF has
+      // none, and then the last entry starts that line.
+      dos::Fd data = dos::Fd::Open(dataPath, O_RDONLY | O_NONBLOCK);
+      char before = 0, end = 0;
+      fits = data.ReadAt(&before, 1, last - 1) == 1 && before == '\n' &&
+             (last == st.st_size || (data.ReadAt(&end, 1, st.st_size - 1) == 1 && end != '\n'));
+    }
+    if (!fits) {
+      f.Problem("QUOTE.PTR does not fit QUOTE.DAT: run quoteview /P in " + dir);
+      return;
+    }
+    f.Ok("quote files: " + std::to_string(quotes) + " quotes in " + dir);
+  } catch (const dos::RunError& e) {
+    f.Problem("cannot read the quote files in " + dir + ": " + RunErrorText(e));
+  }
+}
+
+std::string LineFound(const framework::Session& session, const serial::LineChoice& choice) {
+  const framework::CommandLine& cl = session.Command;
+  std::string why = cl.Line ? "named on the command line" : "";
+  switch (choice.kind) {
+    case serial::LineChoice::kStdio: {
+      struct stat in {};
+      bool socket = ::fstat(0, &in) == 0 && S_ISSOCK(in.st_mode);
+      if (why.empty()) {
+        why = ::isatty(0) ? "standard input is a terminal"
+              : socket    ? "standard input is a socket"
+                          : "no other line named or found";
+      }
+      return "line: standard input and output (" + why + ")";
+    }
+    case serial::LineChoice::kSocket: {
+      if (why.empty()) why = !session.GetEnv("DOOR_SOCKET_FD").empty() ? "DOOR_SOCKET_FD" : "DOOR32.SYS line 2";
+      return "line: the socket on descriptor " + std::to_string(choice.fd) + " (" + why + ")";
+    }
+    case serial::LineChoice::kTcp:
+      return "line: a connection to 127.0.0.1:" + std::to_string(choice.port) + " (" + why +
+             "; not tried here)";
+    case serial::LineChoice::kSerialDevice:
+      return "line: the serial device " + choice.device + " (ORACLUM_COM" +
+             std::to_string(session.Record.ComPort) + ")";
+    case serial::LineChoice::kClosed:
+      break;
+  }
+  return "line: none, the drop file's port is 0 (nothing reaches a caller)";
+}
+
+void CheckLine(const framework::Session& session, Findings& f) {
+  if (session.Record.BaudRate == "LOCAL") {
+    f.Ok("line: none, the drop file says the visit is local");
+    return;
+  }
+  serial::LineChoice choice = framework::ChooseLine(session.Command, session.GetEnv, session.Record.ComPort,
+                                                    dropfiles::Door32HandleOf(session.Carried));
+  std::string found = LineFound(session, choice);
+  struct stat st {};
+  if (choice.kind == serial::LineChoice::kSocket && (::fstat(choice.fd, &st) != 0 || !S_ISSOCK(st.st_mode))) {
+    f.Problem(found + ": descriptor " + std::to_string(choice.fd) + " is not an open socket");
+  } else if (choice.kind == serial::LineChoice::kSerialDevice && ::stat(choice.device.c_str(), &st) != 0) {
+    f.Problem(found + ": " + framework::WhyUnreadable(choice.device));
+  } else {
+    f.Ok(found);
+  }
+}
+
+}  // namespace
+
+int RunStartCheck(const std::vector<std::string>& args, const framework::EnvLookup& env, dos::Clock& clock,
+                  std::string& out) {
+  Findings f(out);
+  framework::Session session(framework::ParseCommandLine(args, env), env);
+  const framework::CommandLine& cl = session.Command;
+  for (const auto& complaint : cl.Complaints) f.Warn(complaint);
+  if (!cl.Refusal.empty()) f.Problem(cl.Refusal);
+  if (std::string fault = framework::DataDirectoryFault(cl); !fault.empty()) {
+    f.Problem(fault);
+    return f.End();
+  }
+  if (cl.Local) {
+    f.Ok("a local run: no drop file, no line");
+  } else if (CheckDropFile(session, clock, f)) {
+    CheckWriteBack(session, f);
+    CheckLine(session, f);
+  }
+  CheckQuoteFiles(cl, f);
+  CheckLogs(cl, f);
+  return f.End();
+}
+
+}  // namespace door

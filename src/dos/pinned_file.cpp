@@ -1,0 +1,86 @@
+#include "dos/pinned_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace dos {
+namespace {
+
+int OpenDirectory(const std::string& dir, int flags) {
+  int fd;
+  do {
+    fd = ::open(dir.c_str(), flags | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// What the name in the directory is now, told against the pinned file.
+std::string WhatBecameOf(int lstatResult, const struct stat& st) {
+  if (lstatResult != 0) return errno == ENOENT ? "was removed" : "cannot be looked at";
+  if (S_ISLNK(st.st_mode)) return "was replaced by a link";
+  if (!S_ISREG(st.st_mode)) return "was replaced by something that is not a file";
+  return "was replaced by another file";
+}
+
+}  // namespace
+
+std::optional<PinnedFile> PinnedFile::Pin(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return std::nullopt;
+  std::string real = resolved;
+  std::free(resolved);
+  size_t slash = real.rfind('/');
+  std::string dir = slash == 0 ? "/" : real.substr(0, slash);
+  std::string name = real.substr(slash + 1);
+  Fd dirFd(OpenDirectory(dir, O_RDONLY));
+  // A folder the door may only pass through still leads to the file, which
+  // is then rewritten in place.
+  bool readable = dirFd.valid();
+  if (!readable && errno == EACCES) dirFd = Fd(OpenDirectory(dir, O_PATH));
+  struct stat st {};
+  if (!dirFd.valid() || ::fstatat(dirFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(st.st_mode))
+    return std::nullopt;
+  return PinnedFile(std::move(dirFd), readable, name, real, st.st_dev, st.st_ino);
+}
+
+bool PinnedFile::StillNamed(std::string& why) const {
+  struct stat st {};
+  int r = ::fstatat(dir_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+  if (r == 0 && S_ISREG(st.st_mode) && Same(st)) return true;
+  why = WhatBecameOf(r, st);
+  return false;
+}
+
+Fd PinnedFile::OpenSame(int flags, std::string& why) const {
+  if (!StillNamed(why)) return Fd();
+  int raw;
+  do {
+    raw = ::openat(dir_.get(), name_.c_str(),
+                   flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (raw < 0 && errno == EINTR);
+  if (raw < 0) {
+    // Swapped for a link or removed since the look; any other failure (no
+    // permission) is the file's own, told by errno with `why` left empty.
+    if (errno == ELOOP) why = "was replaced by a link";
+    if (errno == ENOENT) why = "was removed";
+    return Fd();
+  }
+  Fd fd(raw);
+  // Swapped between the look and the opening: what was opened decides.
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !Same(st)) {
+    why = "was replaced by another file";
+    return Fd();
+  }
+  if ((flags & O_NONBLOCK) == 0) {
+    int fl = ::fcntl(fd.get(), F_GETFL);
+    if (fl >= 0) ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
+  }
+  return fd;
+}
+
+}  // namespace dos

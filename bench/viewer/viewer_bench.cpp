@@ -2,8 +2,10 @@
 // memchr index builder (this program run with --plain-index) on the same
 // QUOTE.DAT of a million lines, and takes the rebuild's peak memory; then
 // imports every file of Debian's fortunes package (or a fortune corpus made
-// here when it is absent) and reports entries per second and peak memory.
-// Everything runs without a terminal, stdout to /dev/null, alternately.
+// here when it is absent) and reports entries per second and peak memory;
+// then imports 100 MB of UTF-8 text into a QUOTE.DAT of a million quotes,
+// against iconv converting the same text to CP437. Everything runs without
+// a terminal, stdout to /dev/null, alternately.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -34,7 +36,11 @@ constexpr long kDefaultLines = 1000000;
 constexpr int kDefaultRuns = 7;
 constexpr double kRatioLimit = 1.25;
 constexpr long kPeakLimitKb = 8 * 1024;
-constexpr double kImportLimitMs = 1000;
+constexpr double kImportLimitMs = 200;
+constexpr long kTextBytes = 100 * 1000 * 1000;
+constexpr long kPresentQuotes = 1000000;
+constexpr double kIconvRatioLimit = 1.5;
+constexpr long kTextPeakLimitKb = 32 * 1024;
 constexpr const char* kFortuneDir = "/usr/share/games/fortunes";
 
 constexpr const char* kWords[] = {
@@ -260,6 +266,64 @@ bool ImportBench(int runs) {
   return ok;
 }
 
+// A sysop's text file: one quote a line, most of it ASCII, some accented
+// words, curly quotes and ellipses, and an attribution on one line in eight.
+void WriteText(const std::string& path, long bytes) {
+  static const char* const kMore[] = {"caf\xC3\xA9",   "na\xC3\xAFve",       "r\xC3\xA9sum\xC3\xA9",
+                                      "Z\xC3\xBCrich", "\xE2\x80\x9Cquoted\xE2\x80\x9D", "it\xE2\x80\x99s",
+                                      "well\xE2\x80\xA6", "se\xC3\xB1or"};
+  std::ofstream out(path, std::ios::binary);
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> length(8, 30), word(0, std::size(kWords) - 1), more(0, 7),
+      kind(0, 7);
+  std::string line;
+  for (long written = 0, i = 0; written < bytes; ++i) {
+    line.clear();
+    for (int w = length(random); w > 0; --w) {
+      line += kind(random) == 0 ? kMore[more(random)] : kWords[word(random)];
+      line += ' ';
+    }
+    line += std::to_string(i) + ".";
+    if (kind(random) == 0) line += " \xE2\x80\x94 Someone Wise";
+    line += '\n';
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    written += static_cast<long>(line.size());
+  }
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+bool TextImportBench(int runs) {
+  vt::TempDir dir;
+  std::string text = dir.File("quotes.txt"), present = dir.File("PRESENT.DAT");
+  std::printf("quoteview import of text: writing %ld MB of UTF-8 and %ld quotes...\n",
+              kTextBytes / 1000000, kPresentQuotes);
+  WriteText(text, kTextBytes);
+  WriteDatabase(present, kPresentQuotes);
+  std::vector<std::string> import = {QUOTEVIEW_BIN, "--import", "--dir", dir.path(), text};
+  std::vector<std::string> iconv = {"sh", "-c", "exec iconv -f UTF-8 -t CP437//TRANSLIT \"$0\" >/dev/null",
+                                    text};
+  std::vector<double> importMs, iconvMs;
+  long peakKb = 0;
+  for (int i = 0; i < runs; ++i) {
+    std::filesystem::copy_file(present, dir.File("QUOTE.DAT"),
+                               std::filesystem::copy_options::overwrite_existing);
+    Run r = Spawn(import);
+    if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0)
+      throw std::runtime_error("quoteview --import did not end with exit code 0");
+    importMs.push_back(r.millis);
+    peakKb = std::max(peakKb, r.peakKb);
+    iconvMs.push_back(Spawn(iconv).millis);
+  }
+  double ratio = Median(importMs) / Median(iconvMs);
+  std::printf("  quoteview --import   median %7.1f ms, peak memory %ld KB\n", Median(importMs), peakKb);
+  std::printf("  iconv to CP437       median %7.1f ms\n", Median(iconvMs));
+  bool ok = ratio <= kIconvRatioLimit && peakKb < kTextPeakLimitKb;
+  std::printf("  ratio %.2f (limit %.2f), peak %s %ld KB\nquoteview import of text: %s\n", ratio,
+              kIconvRatioLimit, peakKb < kTextPeakLimitKb ? "under" : "NOT under", kTextPeakLimitKb,
+              ok ? "PASS" : "FAIL");
+  return ok;
+}
+
 }  // namespace
 
 // Usage: quoteview_bench [lines [runs]]
@@ -271,7 +335,8 @@ int main(int argc, char** argv) {
     std::string self = std::filesystem::canonical("/proc/self/exe");
     bool rebuild = RebuildBench(std::max(lines, 1L), std::max(runs, 1), self);
     bool import = ImportBench(std::max(runs, 1));
-    return rebuild && import ? 0 : 1;
+    bool text = TextImportBench(std::max(std::min(runs, 5), 1));
+    return rebuild && import && text ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quoteview_bench: %s\n", e.what());
     return 2;

@@ -1,5 +1,6 @@
 #include "viewer/cp437_encoder.h"
 
+#include <array>
 #include <cerrno>
 #include <stdexcept>
 
@@ -24,6 +25,14 @@ constexpr LookAlikePair kLookAlikes[] = {
     {'~', '\xF7'},  // ≈
     {'`', '\''},
 };
+
+constexpr std::array<char, 128> MakeAscii() {
+  std::array<char, 128> table{};
+  for (int c = 0; c < 128; ++c) table[c] = static_cast<char>(c);
+  for (const LookAlikePair& p : kLookAlikes) table[static_cast<unsigned char>(p.delimiter)] = p.glyph;
+  return table;
+}
+constexpr std::array<char, 128> kAscii = MakeAscii();
 
 bool Run(iconv_t cd, const std::string& in, std::string& out) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -82,9 +91,20 @@ Cp437Encoder::Change Cp437Encoder::Append(char32_t c, std::string& out) {
     return Change::kNone;
   }
   if (c < 0x80) {
-    char glyph = LookAlike(static_cast<char>(c));
+    char glyph = kAscii[c];
     out += glyph;
     return glyph == static_cast<char>(c) ? Change::kNone : Change::kReplaced;
+  }
+  if (c < 0x10000) {
+    if (planeZero_.empty()) planeZero_.assign(0x10000, 0);
+    int32_t& slot = planeZero_[c];
+    if (slot == 0) {
+      forms_.push_back(Convert(c));
+      slot = static_cast<int32_t>(forms_.size());
+    }
+    const Form& form = forms_[static_cast<size_t>(slot - 1)];
+    out += form.bytes;
+    return form.change;
   }
   auto found = cache_.find(c);
   if (found == cache_.end()) {

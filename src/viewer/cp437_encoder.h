@@ -8,6 +8,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace viewer {
 
@@ -35,8 +36,18 @@ class Cp437Encoder {
 
   iconv_t exact_;
   iconv_t translit_;
+  // The forms met so far: the first plane by table, the rest by map.
+  std::vector<int32_t> planeZero_;  // index into forms_ + 1; 0: not yet
+  std::vector<Form> forms_;
   std::unordered_map<char32_t, Form> cache_;
 };
+
+// Printable ASCII that is no colour-code delimiter nor line break, nor a
+// blank: its own CP437 byte.
+constexpr bool IsPlainAscii(char32_t c) {
+  return c > 0x20 && c < 0x7F && c != '@' && c != '^' && c != '|' && c != '{' && c != '}' &&
+         c != '~' && c != '`';
+}
 
 // The look-alike of a delimiter byte, or the byte itself.
 char LookAlike(char c);

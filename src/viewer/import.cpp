@@ -15,10 +15,16 @@
 #include "dos/replace_file.h"
 #include "dos/signals.h"
 #include "viewer/cp437_encoder.h"
+#include "viewer/data_summary.h"
+#include "viewer/door_fit.h"
+#include "viewer/duplicate_index.h"
+#include "viewer/import_codes.h"
+#include "viewer/import_decode.h"
 #include "viewer/import_output.h"
 #include "viewer/import_reader.h"
 #include "viewer/import_text.h"
 #include "viewer/index_stream.h"
+#include "viewer/plain_line.h"
 #include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
@@ -32,22 +38,47 @@ constexpr char kLineEnd[] = "\r\n";
 struct Totals {
   long transliterated = 0;
   long replaced = 0;
-  long rawBytes = 0;
+  long oddLines = 0;  // lines with bytes that are no UTF-8 (or no character of --from)
   long imported = 0;
+  long duplicates = 0;
+  long tooLong = 0;        // for the door's screen
+  long pastViewer = 0;     // imported, but longer than the viewer's line
+  std::vector<std::string> noText;  // files skipped
 };
 
 // The CP437 bytes as the sysop's terminal shows them.
-std::string Shown(const std::string& cp437, bool utf8) {
-  if (!utf8) return cp437;
+std::string Shown(std::string_view cp437, bool utf8) {
+  if (!utf8) return std::string(cp437);
   std::string out;
   for (unsigned char c : cp437) console::AppendGlyphUtf8(c, out);
   return out;
 }
 
+struct FileId {
+  dev_t dev;
+  ino_t ino;
+  bool operator==(const FileId&) const = default;
+};
+
+// A line that may be an attribution of its own, worth decoding to see.
+bool MayBeAttribution(std::string_view raw, bool named) {
+  size_t at = raw.find_first_not_of(" \t");
+  if (at == std::string_view::npos) return false;
+  unsigned char c = static_cast<unsigned char>(raw[at]);
+  return c == '-' || (c >= 0x80 && (named || c == 0xE2));
+}
+
 class Importer {
  public:
-  Importer(const LongCommand& command, std::ostream& out, std::ostream& err, bool utf8)
-      : command_(command), out_(out), err_(err), utf8_(utf8) {}
+  Importer(const LongCommand& command, std::ostream& out, std::ostream& err, bool utf8,
+           KnownQuotes& known)
+      : command_(command), out_(out), err_(err), utf8_(utf8), known_(known),
+        decoder_(command.from) {
+    // The door's own text is taken as it is, unless a limit is named.
+    limits_.fit = command.fit && (!command.codes || command.maxRows || command.maxLength);
+    if (command.maxRows) limits_.maxRows = *command.maxRows;
+    limits_.maxLength = command.maxLength;
+  }
 
   // False when the file could not be read at all.
   bool ImportFile(const std::string& name, DataWriter& data) {
@@ -59,13 +90,26 @@ class Importer {
       err_ << "quoteview: " << OpenErrorText(name, error) << "\n";
       return false;
     }
-    bool read = ImportFrom(fd, data);
+    struct stat info {};
+    bool read = true;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      FileId id{info.st_dev, info.st_ino};
+      for (const auto& [seen, seenName] : seen_) {
+        if (seen == id) {
+          if (command_.verbose) out_ << shownName_ << ": the same file as " << seenName << ", read once\n";
+          read = false;
+        }
+      }
+      if (read) seen_.emplace_back(id, shownName_);
+    }
+    if (read) read = ImportFrom(fd, data);
     if (!fromStdin) ::close(fd);
     return read;
   }
 
   Totals totals;
   bool readFailed = false;  // a file ended in a read error part-way
+  bool anyRead = false;
 
  private:
   bool ImportFrom(int fd, DataWriter& data) {
@@ -76,56 +120,138 @@ class Importer {
       return false;
     }
     if (LooksBinary(start)) {
-      err_ << "quoteview: " << shownName_ << ": not a text file\n";
+      totals.noText.push_back(shownName_);
+      if (command_.verbose) out_ << shownName_ << ": skipped, not a text file\n";
       return false;
     }
+    anyRead = true;
     ImportFormat format = command_.format.value_or(GuessFormat(start));
-    EntryReader entries(lines, format);
-    long read = 0, imported = 0, skipped = 0;
-    RawEntry entry;
-    std::vector<SourceLine> decoded;
+    EntryReader entries(lines, format, command_.codes);
+    file_ = {};
+    RawEntry entry, pending;
+    bool havePending = false, pendingAuthored = false;
+    bool plain = format == ImportFormat::kLines && !command_.codes;
     while (!data.tooLarge && !data.failed && dos::PendingSignal() == 0 && entries.Next(entry)) {
-      ++read;
-      std::string quote;
-      if (!entry.tooLong) {
-        decoded.clear();
-        long number = entry.firstLine;
-        for (const std::string& raw : entry.lines) {
-          size_t rawBytes = 0;
-          decoded.push_back({DecodeLine(raw, &rawBytes), number});
-          if (rawBytes > 0) Note(number, std::to_string(rawBytes) + " bytes that are no UTF-8 taken as CP437");
-          totals.rawBytes += static_cast<long>(rawBytes);
-          ++number;
-        }
-        quote = BuildQuote(decoded, encoder_, [&](long line, char32_t from, const std::string& to,
-                                                  Cp437Encoder::Change change) {
-          Changed(line, from, to, change);
-        });
-      }
-      if (quote.empty()) {
-        ++skipped;
-        Note(entry.firstLine, entry.tooLong ? "entry skipped: longer than 64 KiB" : "entry skipped: empty");
+      ++file_.read;
+      // "-- Name" on the line after a quote is that quote's author.
+      if (plain && havePending && !pendingAuthored && !entry.tooLong && !pending.tooLong &&
+          IsAttribution(entry.lines[0])) {
+        pending.lines.push_back(std::move(entry.lines[0]));
+        pendingAuthored = true;
+        --file_.read;
         continue;
       }
-      if (!data.Add(quote) || !data.Add(kLineEnd)) break;
-      ++imported;
+      if (havePending) Take(pending, data);
+      std::swap(pending, entry);
+      havePending = true;
+      pendingAuthored = false;
     }
+    if (havePending && !data.tooLarge && !data.failed && dos::PendingSignal() == 0) Take(pending, data);
     if (lines.ReadFailed()) {
       err_ << "quoteview: " << shownName_ << ": " << std::strerror(EIO) << " after line "
            << lines.LineNumber() << "\n";
       readFailed = true;
     }
-    out_ << shownName_ << ": " << read << " entries read, " << imported << " imported, " << skipped
-         << " skipped\n";
-    totals.imported += imported;
+    out_ << shownName_ << ": " << file_.read << " entries read, " << file_.imported << " imported";
+    if (file_.duplicates > 0) out_ << ", " << file_.duplicates << " already there";
+    if (file_.tooLong > 0) out_ << ", " << file_.tooLong << " too long for the door";
+    out_ << ", " << file_.skipped << " skipped\n";
+    totals.imported += file_.imported;
     return true;
+  }
+
+  bool IsAttribution(const std::string& raw) {
+    if (!MayBeAttribution(raw, command_.from.has_value())) return false;
+    size_t odd = 0;
+    return IsAttributionOnly(decoder_.Decode(raw, odd));
+  }
+
+  void Take(const RawEntry& entry, DataWriter& data) {
+    std::string& quote = quote_;
+    quote.clear();
+    if (!entry.tooLong) Convert(entry, quote);
+    if (quote.empty() && !(command_.codes && !entry.tooLong)) {
+      ++file_.skipped;
+      Note(entry.firstLine, entry.tooLong ? "entry skipped: longer than 64 KiB" : "entry skipped: empty");
+      return;
+    }
+    uint64_t hash = 0;
+    if (!command_.keepDuplicates) {
+      hash = QuoteHash(quote);
+      known_.Prefetch(hash);  // on its way while the rows are counted
+    }
+    if (!FitsTheDoor(quote, limits_)) {
+      ++file_.tooLong;
+      ++totals.tooLong;
+      Note(entry.firstLine, "entry skipped: too long for the door");
+      return;
+    }
+    if (!command_.keepDuplicates) {
+      if (known_.Has(quote, hash)) {
+        ++file_.duplicates;
+        ++totals.duplicates;
+        Note(entry.firstLine, "entry skipped: already there");
+        return;
+      }
+    }
+    int64_t offset = data.Position();
+    if (!data.Add(quote) || !data.Add(kLineEnd)) return;
+    // The file's own entries are all kept with --codes: it is the door's text.
+    if (!command_.keepDuplicates && !command_.codes) known_.Remember(hash, offset);
+    if (quote.size() > kViewerLineBytes) {
+      ++totals.pastViewer;
+      Note(entry.firstLine, "longer than the viewer's " + std::to_string(kViewerLineBytes) +
+                                " bytes: its window cuts it");
+    }
+    ++file_.imported;
+  }
+
+  // The entry's QUOTE.DAT line into `quote` (empty).
+  void Convert(const RawEntry& entry, std::string& quote) {
+    size_t odd = 0;
+    auto report = [&](long line, char32_t from, std::string_view to, Cp437Encoder::Change change) {
+      Changed(line, from, to, change);
+    };
+    if (command_.codes) {
+      for (size_t i = 0; i < entry.lines.size(); ++i) {
+        size_t before = odd;
+        long number = entry.firstLine + static_cast<long>(i);
+        if (i > 0) quote += '|';
+        quote += BuildCodesQuote({entry.lines[i]}, number, decoder_, encoder_, odd, report);
+        Odd(number, odd - before);
+      }
+      return;
+    }
+    if (entry.lines.size() == 1 && !command_.from &&
+        ConvertPlainLine(entry.lines[0], entry.firstLine, encoder_, report, quote))
+      return;
+    // The lines' memory is used again from entry to entry.
+    if (decoded_.size() < entry.lines.size()) decoded_.resize(entry.lines.size());
+    decoded_.erase(decoded_.begin() + static_cast<long>(entry.lines.size()), decoded_.end());
+    for (size_t i = 0; i < entry.lines.size(); ++i) {
+      size_t before = odd;
+      long number = entry.firstLine + static_cast<long>(i);
+      decoder_.DecodeInto(entry.lines[i], decoded_[i].text, odd);
+      decoded_[i].number = number;
+      Odd(number, odd - before);
+    }
+    quote = BuildQuote(decoded_, encoder_, report,
+                       command_.keepLines ? LineBreaks::kKeepAll : LineBreaks::kByShape);
+  }
+
+  void Odd(long line, size_t bytes) {
+    if (bytes == 0) return;
+    ++totals.oddLines;
+    Note(line, std::to_string(bytes) +
+                   (command_.from ? " bytes that are no " + *command_.from + " replaced by ?"
+                                  : " bytes that are no UTF-8 taken as CP437"));
   }
 
   void Note(long line, const std::string& what) {
     if (command_.verbose) out_ << shownName_ << ":" << line << ": " << what << "\n";
   }
 
-  void Changed(long line, char32_t from, const std::string& to, Cp437Encoder::Change change) {
+  void Changed(long line, char32_t from, std::string_view to, Cp437Encoder::Change change) {
     bool replaced = change == Cp437Encoder::Change::kReplaced;
     ++(replaced ? totals.replaced : totals.transliterated);
     if (!command_.verbose) return;
@@ -138,12 +264,23 @@ class Importer {
     }
   }
 
+  struct FileCounts {
+    long read = 0, imported = 0, skipped = 0, duplicates = 0, tooLong = 0;
+  };
+
   const LongCommand& command_;
   std::ostream& out_;
   std::ostream& err_;
   bool utf8_;
+  KnownQuotes& known_;
+  SourceDecoder decoder_;
+  FitLimits limits_;
   std::string shownName_;
   Cp437Encoder encoder_;
+  std::vector<SourceLine> decoded_;
+  std::string quote_;  // the entry being taken, its memory used again
+  std::vector<std::pair<FileId, std::string>> seen_;
+  FileCounts file_;
 };
 
 struct OldData {
@@ -181,6 +318,40 @@ void UseUtf8Ctype() {
     if (std::setlocale(LC_CTYPE, name)) return;
 }
 
+// What the named regular files hold, for the room made ahead for them.
+int64_t InputBytes(const std::vector<std::string>& files) {
+  int64_t bytes = 0;
+  struct stat info {};
+  for (const std::string& file : files)
+    if (file != "-" && ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) bytes += info.st_size;
+  return bytes;
+}
+
+// The files that are no text (a fortune file's .dat index) in one line.
+void ReportNoText(const std::vector<std::string>& names, bool verbose, std::ostream& out) {
+  if (names.empty()) return;
+  out << names.size() << (names.size() == 1 ? " file" : " files") << " skipped, not text";
+  if (!verbose) {
+    for (size_t i = 0; i < names.size(); ++i) out << (i == 0 ? ": " : ", ") << names[i];
+  }
+  out << "\n";
+}
+
+void ReportTotals(const Totals& t, const LongCommand& command, const std::string& dataPath,
+                  uint32_t quotes, std::ostream& out) {
+  out << dataPath << ": " << t.imported << " quotes imported, " << quotes << " in all; "
+      << t.transliterated << " characters transliterated, " << t.replaced << " replaced";
+  if (t.duplicates > 0) out << "; already there: " << t.duplicates;
+  if (t.tooLong > 0) out << "; too long for the door: " << t.tooLong;
+  if (t.pastViewer > 0)
+    out << "; longer than the viewer's " << kViewerLineBytes << " bytes: " << t.pastViewer;
+  if (t.oddLines > 0)
+    out << "; " << t.oddLines << (t.oddLines == 1 ? " line" : " lines")
+        << (command.from ? " with bytes that are no " + *command.from
+                         : std::string(" taken as CP437"));
+  out << "\n";
+}
+
 }  // namespace
 
 int RunImport(const LongCommand& command, const std::string& dataPath,
@@ -203,13 +374,20 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   // The old quotes go in front once the new ones are known to fit.
   int64_t keep = old.size + (old.endsWithLf ? 0 : 2);
   DataWriter writer(data->Fd(), keep);
-  Importer importer(command, out, err, utf8);
+  KnownQuotes known(old.fd, old.size, keep, writer);
+  if (!command.keepDuplicates && !known.LoadOld(InputBytes(command.files))) {
+    err << "quoteview: cannot read " << dataPath << ": " << std::strerror(EIO)
+        << "; nothing imported\n";
+    return 1;
+  }
+  Importer importer(command, out, err, utf8, known);
   int filesRead = 0;
   for (const std::string& file : command.files) {
     if (writer.tooLarge || writer.failed || dos::PendingSignal() != 0) break;
     if (importer.ImportFile(file, writer)) ++filesRead;
   }
   writer.Flush();
+  ReportNoText(importer.totals.noText, command.verbose, out);
   if (dos::PendingSignal() != 0) {
     err << "quoteview: interrupted; " << dataPath << " unchanged\n";
     return 1;
@@ -229,8 +407,14 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   }
   if (importer.totals.imported == 0) {
     // Nothing to add; and --replace must not leave the door without quotes.
-    err << "quoteview: no quote to import; nothing changed\n";
-    return command.replace ? 1 : 0;
+    if (importer.totals.duplicates == 0 || command.replace) {
+      err << "quoteview: no quote to import; nothing changed\n";
+      return command.replace ? 1 : 0;
+    }
+    out << dataPath << ": nothing new, " << importer.totals.duplicates
+        << " already there; nothing changed\n";
+    if (old.fd >= 0) out << SummaryLine(SummariseData(old.fd, false)) << "\n";
+    return 0;
   }
   bool copied = old.fd < 0 || CopyStart(old.fd, data->Fd(), old.size);
   if (copied && !old.endsWithLf) copied = WriteAt(data->Fd(), kLineEnd, 2, old.size);
@@ -259,12 +443,8 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
         << "; run quoteview --rebuild\n";
     return 1;
   }
-  const Totals& t = importer.totals;
-  out << dataPath << ": " << t.imported << " quotes imported, " << (index.entries - 1)
-      << " in all; " << t.transliterated << " characters transliterated, " << t.replaced
-      << " replaced";
-  if (t.rawBytes > 0) out << ", " << t.rawBytes << " bytes taken as CP437";
-  out << "\n";
+  ReportTotals(importer.totals, command, dataPath, index.entries - 1, out);
+  out << SummaryLine(index.summary) << "\n";
   return 0;
 }
 

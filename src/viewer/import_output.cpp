@@ -55,6 +55,31 @@ bool DataWriter::Add(std::string_view bytes) {
   return buffer_.size() < kWriteBufferBytes || Flush();
 }
 
+std::string_view DataWriter::ReadBack(int64_t offset, size_t size, std::string& scratch) const {
+  if (offset >= flushed_) {
+    size_t at = static_cast<size_t>(offset - flushed_);
+    if (at >= buffer_.size()) return {};
+    return std::string_view(buffer_).substr(at, size);
+  }
+  scratch.resize(size);
+  size_t got = 0;
+  while (got < size && offset + static_cast<int64_t>(got) < Position()) {
+    int64_t from = offset + static_cast<int64_t>(got);
+    if (from >= flushed_) {
+      std::string_view rest = std::string_view(buffer_).substr(static_cast<size_t>(from - flushed_), size - got);
+      scratch.replace(got, rest.size(), rest);
+      got += rest.size();
+      break;
+    }
+    ssize_t n = ::pread(fd_, scratch.data() + got, std::min<int64_t>(size - got, flushed_ - from), from);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  scratch.resize(got);
+  return scratch;
+}
+
 bool DataWriter::Flush() {
   if (!failed && !WriteAt(fd_, buffer_.data(), buffer_.size(), flushed_)) failed = true;
   flushed_ += static_cast<int64_t>(buffer_.size());

@@ -21,6 +21,10 @@ class DataWriter {
   // False once the bytes would not fit (tooLarge) or a write failed.
   bool Add(std::string_view bytes);
   bool Flush();
+  // Where the next byte goes.
+  int64_t Position() const { return flushed_ + static_cast<int64_t>(buffer_.size()); }
+  // Up to `size` of the bytes written from `offset` on (buffered or not).
+  std::string_view ReadBack(int64_t offset, size_t size, std::string& scratch) const;
 
   bool tooLarge = false;
   bool failed = false;

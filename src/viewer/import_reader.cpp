@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -94,21 +95,32 @@ ImportFormat GuessFormat(std::string_view start) {
 bool LooksBinary(std::string_view start) { return start.find('\0') != std::string_view::npos; }
 
 bool EntryReader::Next(RawEntry& entry) {
-  std::string line;
+  std::string& line = line_;
   bool cut = false;
+  // A line's string is used again: no allocation a line.
+  auto reset = [&] {
+    entry.lines.resize(format_ == ImportFormat::kLines ? std::min<size_t>(entry.lines.size(), 1) : 0);
+    if (!entry.lines.empty()) entry.lines[0].clear();
+    entry.firstLine = 0;
+    entry.tooLong = entry.visible = false;
+  };
   for (;;) {
-    entry = RawEntry{};
+    reset();
     size_t bytes = 0;
     bool any = false;
     while (lines_.Next(line, cut)) {
       any = true;
       if (format_ == ImportFormat::kLines) {
-        if (!HasVisible(line)) continue;
-        entry = {{line}, lines_.LineNumber(), cut, true};
+        if (!HasVisible(line) && !keepBlank_) continue;
+        if (entry.lines.empty()) entry.lines.emplace_back();
+        entry.lines[0].swap(line);
+        entry.firstLine = lines_.LineNumber();
+        entry.tooLong = cut;
+        entry.visible = true;
         return true;
       }
       if (IsFortuneSeparator(line)) break;
-      if (entry.lines.empty()) entry.firstLine = lines_.LineNumber();
+      if (entry.firstLine == 0) entry.firstLine = lines_.LineNumber();
       bytes += line.size() + 1;
       entry.visible = entry.visible || HasVisible(line);
       if (cut || bytes > kMaxEntryBytes) entry.tooLong = true;
@@ -117,7 +129,7 @@ bool EntryReader::Next(RawEntry& entry) {
       else entry.lines.push_back(line);
     }
     if (!any) return false;
-    if (entry.visible) return true;
+    if (entry.visible || (keepBlank_ && !entry.lines.empty())) return true;
     if (format_ == ImportFormat::kLines) return false;
   }
 }

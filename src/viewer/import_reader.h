@@ -51,13 +51,17 @@ struct RawEntry {
 
 class EntryReader {
  public:
-  EntryReader(LineReader& lines, ImportFormat format) : lines_(lines), format_(format) {}
+  // `keepBlank`: an entry of blank lines (a blank line, in lines) is one too.
+  EntryReader(LineReader& lines, ImportFormat format, bool keepBlank = false)
+      : lines_(lines), format_(format), keepBlank_(keepBlank) {}
   // The next entry with something in it; false at the end.
   bool Next(RawEntry& entry);
 
  private:
   LineReader& lines_;
   ImportFormat format_;
+  bool keepBlank_;
+  std::string line_;
 };
 
 }  // namespace viewer

@@ -1,6 +1,8 @@
 #include "viewer/import_text.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
 
 namespace viewer {
 namespace {
@@ -86,7 +88,7 @@ int Words(const std::u32string& s) {
 // The attribution line of a multi-line entry: it starts with a marker, and
 // every line after it is indented at least as far (the continuation of a
 // long attribution).
-std::optional<size_t> AttributionLine(const std::vector<SourceLine>& lines) {
+std::optional<size_t> AttributionLine(std::span<const SourceLine> lines) {
   for (size_t i = lines.size() - 1; i >= 1; --i) {
     const std::u32string& text = lines[i].text;
     size_t indent = Indent(text);
@@ -110,7 +112,22 @@ class QuoteWriter {
 
   // Blanks collapse to one, so that no wrapped piece can begin "  - ".
   void Text(const std::u32string& text, long line) {
-    for (char32_t c : text) {
+    const char32_t* p = text.data();
+    size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+      char32_t c = p[i];
+      if (IsPlainAscii(c)) {
+        // A run of characters that are their own CP437 byte, in one go.
+        Separate();
+        size_t run = i + 1;
+        while (run < n && IsPlainAscii(p[run])) ++run;
+        size_t at = out_.size();
+        out_.resize(at + (run - i));
+        char* to = out_.data() + at;
+        for (size_t k = i; k < run; ++k) *to++ = static_cast<char>(p[k]);
+        i = run - 1;
+        continue;
+      }
       if (IsBlank(c)) {
         blank_ = !out_.empty() && !breakNext_;
         continue;
@@ -119,41 +136,63 @@ class QuoteWriter {
       size_t at = out_.size();
       Cp437Encoder::Change change = encoder_.Append(c, out_);
       if (change != Cp437Encoder::Change::kNone && report_)
-        report_(line, c, out_.substr(at), change);
+        report_(line, c, std::string_view(out_).substr(at), change);
     }
     blank_ = !out_.empty() && !breakNext_;
   }
-  void Break() {
-    if (!out_.empty()) breakNext_ = true;
+  void Break(int count = 1) {
+    if (!out_.empty()) breakNext_ = std::max(breakNext_, count);
   }
   void Author(const std::u32string& name, long line) {
     if (out_.empty()) return Text(name, line);
     out_ += "|  - ";
-    blank_ = breakNext_ = false;
+    blank_ = false;
+    breakNext_ = 0;
     Text(name, line);
   }
   std::string Take() { return std::move(out_); }
 
  private:
   void Separate() {
-    if (breakNext_) out_ += '|';
+    if (breakNext_ == 0 && !blank_) return;
+    if (breakNext_ > 0) out_.append(static_cast<size_t>(breakNext_), '|');
     else if (blank_) out_ += ' ';
-    breakNext_ = blank_ = false;
+    breakNext_ = 0;
+    blank_ = false;
   }
 
   Cp437Encoder& encoder_;
   const ChangeReport& report_;
   std::string out_;
   bool blank_ = false;
-  bool breakNext_ = false;
+  int breakNext_ = 0;  // the "|" to write before the next character
 };
+
+constexpr size_t kShortLine = 45;
 
 }  // namespace
 
 std::u32string DecodeLine(std::string_view bytes, size_t* rawBytes) {
   std::u32string out;
+  DecodeLineInto(bytes, out, rawBytes);
+  return out;
+}
+
+void DecodeLineInto(std::string_view bytes, std::u32string& out, size_t* rawBytes) {
+  out.clear();
+  out.reserve(bytes.size());
   size_t cursor = 0;  // backspace moves it back; a character then overstrikes
   for (size_t i = 0; i < bytes.size();) {
+    // Printable ASCII with nothing to overstrike: the common case.
+    if (cursor == out.size()) {
+      size_t from = i;
+      while (i < bytes.size() && static_cast<unsigned char>(bytes[i] - 0x20) < 0x5F) ++i;
+      if (i > from) {
+        out.append(bytes.begin() + from, bytes.begin() + i);
+        cursor = out.size();
+        continue;
+      }
+    }
     char32_t c;
     size_t length = DecodeOne(bytes, i, c);
     if (length == 0) {
@@ -187,7 +226,6 @@ std::u32string DecodeLine(std::string_view bytes, size_t* rawBytes) {
       cursor = out.size();
     }
   }
-  return out;
 }
 
 Tail FindTail(const std::u32string& line) {
@@ -208,12 +246,32 @@ Tail FindTail(const std::u32string& line) {
   return {marker, name};
 }
 
+bool IsAttributionOnly(const std::u32string& line) {
+  size_t indent = Indent(line);
+  if (MarkerAt(line, indent) == 0) return false;
+  size_t name = NameStart(line, indent);
+  return name < line.size() && !(line[name] >= 'a' && line[name] <= 'z');
+}
+
+bool KeepsItsLines(const std::vector<const std::u32string*>& body) {
+  if (body.size() < 2) return false;
+  size_t shortLines = 0, indented = 0;
+  for (const std::u32string* line : body) {
+    size_t indent = Indent(*line);
+    if (indent > 0) ++indented;
+    size_t end = line->size();
+    while (end > indent && IsBlank((*line)[end - 1])) --end;
+    if (end - indent < kShortLine) ++shortLines;
+  }
+  return shortLines * 2 > body.size() || indented * 2 > body.size();
+}
+
 std::string BuildQuote(const std::vector<SourceLine>& lines, Cp437Encoder& encoder,
-                       const ChangeReport& report) {
+                       const ChangeReport& report, LineBreaks breaks) {
   size_t first = 0, end = lines.size();
   while (first < end && IsBlankLine(lines[first].text)) ++first;
   while (end > first && IsBlankLine(lines[end - 1].text)) --end;
-  std::vector<SourceLine> kept(lines.begin() + first, lines.begin() + end);
+  std::span<const SourceLine> kept(lines.data() + first, end - first);
   QuoteWriter writer(encoder, report);
   if (kept.empty()) return {};
 
@@ -231,17 +289,26 @@ std::string BuildQuote(const std::vector<SourceLine>& lines, Cp437Encoder& encod
     author.emplace_back(Trim(text, tail.name), kept.back().number);
     --bodyEnd;
   }
-  bool blankRun = false;
+  std::vector<const std::u32string*> body;
+  for (size_t i = 0; i < bodyEnd; ++i)
+    if (!IsBlankLine(kept[i].text)) body.push_back(&kept[i].text);
+  if (!lastBody.empty()) body.push_back(&lastBody);
+  bool keepLines = breaks == LineBreaks::kKeepAll || KeepsItsLines(body);
+  int blankRun = 0;
   for (size_t i = 0; i < bodyEnd; ++i) {
     if (IsBlankLine(kept[i].text)) {
-      blankRun = true;
+      ++blankRun;
       continue;
     }
-    if (blankRun) writer.Break();
-    blankRun = false;
+    if (blankRun) writer.Break(keepLines ? blankRun + 1 : 1);
+    else if (keepLines) writer.Break();
+    blankRun = 0;
     writer.Text(kept[i].text, kept[i].number);
   }
-  if (!lastBody.empty()) writer.Text(lastBody, kept.back().number);
+  if (!lastBody.empty()) {
+    if (keepLines) writer.Break();
+    writer.Text(lastBody, kept.back().number);
+  }
   for (size_t k = 0; k < author.size(); ++k) {
     if (k == 0) writer.Author(author[k].first, author[k].second);
     else writer.Text(author[k].first, author[k].second);

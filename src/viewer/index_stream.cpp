@@ -2,11 +2,25 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 
 #include "dos/signals.h"
 
 namespace viewer {
+
+void LineScanner::CheckLine(int64_t length) {
+  if (lineStart_ >= base_) {
+    tally_.Check(lines_, {buffer_.get() + (lineStart_ - base_), static_cast<size_t>(length)});
+    return;
+  }
+  // Begun in an earlier buffer: read again, as far as an editor's line goes.
+  std::string bytes(static_cast<size_t>(std::min<int64_t>(length, 64 * 1024)), '\0');
+  ssize_t n = ::pread(fd_, bytes.data(), bytes.size(), lineStart_);
+  bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  tally_.Check(lines_, bytes);
+}
 
 bool LineScanner::Refill() {
   if (atEnd_) return false;
@@ -24,6 +38,7 @@ bool LineScanner::Refill() {
       return false;
     }
     end_ = static_cast<size_t>(n);
+    highInBuffer_ = tally_.Wanted() && AnyHighByte(buffer_.get(), end_);
     return true;
   }
 }

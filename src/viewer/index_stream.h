@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "quotedb/quote_index.h"
+#include "viewer/data_tally.h"
 
 namespace viewer {
 
@@ -33,6 +34,8 @@ class LineScanner {
   // The number, from 1, of the first line scanned whose LF has no CR before
   // it (the door would run that quote on into the next line); 0: none yet.
   int64_t FirstLoneLineFeed() const { return firstLoneLf_; }
+  // The quotes' count, longest and shortest, and the first UTF-8 line.
+  const DataSummary& Summary() const { return tally_.Summary(); }
   // Bytes consumed so far: after a true ScanLine, the offset just past the LF.
   int64_t Position() const { return base_ + static_cast<int64_t>(next_); }
   // A read failed: the scan ended before the end of the file.
@@ -46,7 +49,13 @@ class LineScanner {
     ++lines_;
     char before = next_ >= 2 ? buffer_[next_ - 2] : lastOfPrevious_;
     if (before != '\r' && firstLoneLf_ == 0) firstLoneLf_ = lines_;
+    int64_t length = Position() - 1 - (before == '\r' ? 1 : 0) - lineStart_;
+    // Only a line with a byte past ASCII can be UTF-8.
+    if (tally_.Wanted() && (highInBuffer_ || lineStart_ < base_)) CheckLine(length);
+    tally_.Count(length);
+    lineStart_ = Position();
   }
+  void CheckLine(int64_t length);
 
   int fd_;
   std::unique_ptr<char[]> buffer_;
@@ -58,6 +67,9 @@ class LineScanner {
   char lastOfPrevious_ = '\0';  // the byte before buffer_[0]
   int64_t lines_ = 0;
   int64_t firstLoneLf_ = 0;
+  int64_t lineStart_ = 0;  // file offset of the line being scanned
+  bool highInBuffer_ = false;
+  DataTally tally_;
 };
 
 class IndexWriter {

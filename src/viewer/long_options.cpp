@@ -3,32 +3,48 @@
 #include <string_view>
 
 #include "quotedb/quote_index.h"
+#include "viewer/data_summary.h"
+#include "viewer/export.h"
 #include "viewer/import.h"
+#include "viewer/import_decode.h"
 #include "viewer/lone_lf_warning.h"
 #include "viewer/quiet_rebuild.h"
+#include "viewer/utf8_warning.h"
 #include "viewer/viewer_main.h"
 
 namespace viewer {
 namespace {
 
 constexpr const char kUsage[] =
-    "Usage: quoteview --import [--replace] [--format=lines|fortune] [--verbose] [--dir DIR] "
-    "FILE...\n"
+    "Usage: quoteview --import [--replace] [--format=lines|fortune] [--from=ENCODING] [--codes]\n"
+    "                 [--keep-lines] [--keep-duplicates] [--max-rows=N] [--max-length=N] [--no-fit]\n"
+    "                 [--verbose] [--dir DIR] FILE...\n"
+    "       quoteview --export [--format=lines|fortune] [--dir DIR] [FILE|-]\n"
     "       quoteview --rebuild [--dir DIR]\n"
     "  --import   add the quotes of UTF-8 text or fortune files to QUOTE.DAT, and rebuild QUOTE.PTR\n"
     "  --replace  start QUOTE.DAT afresh instead of adding to it\n"
     "  --format   one quote per line (lines) or entries between lines of \"%\" (fortune);\n"
-    "             guessed from each file's content when not given\n"
+    "             guessed from each file's content when not given; --export writes fortune\n"
+    "  --from     the files' encoding (LATIN1, CP1252, CP437...); else UTF-8, and CP437\n"
+    "             for what is no UTF-8\n"
+    "  --codes    the files are in the door's own form, as --export writes them: colour codes\n"
+    "             stay, every entry is kept as written\n"
+    "  --keep-lines       every line break of an entry becomes a \"|\" line break\n"
+    "  --keep-duplicates  add a quote even when QUOTE.DAT already has it\n"
+    "  --max-rows=N       skip quotes the door needs more than N rows for (default 20)\n"
+    "  --max-length=N     skip quotes longer than N characters\n"
+    "  --no-fit           keep quotes of any length\n"
     "  --verbose  name every character transliterated or replaced, with file and line\n"
-    "  --rebuild  rebuild QUOTE.PTR from QUOTE.DAT and print the number of entries\n"
+    "  --export   write QUOTE.DAT as UTF-8 text to FILE or standard output\n"
+    "  --rebuild  rebuild QUOTE.PTR from QUOTE.DAT and print the number of quotes\n"
     "  --dir DIR  the directory of QUOTE.DAT and QUOTE.PTR\n"
     "       quoteview --help | --version\n"
     "       quoteview [/A] [/Bn] [/Dn] [/Fn] [/Nn] [/P] [/Qn] [/?]   (the viewer; /? explains)\n"
-    "A FILE of \"-\" is standard input. See quoteview(1).\n";
+    "A FILE of \"-\" is standard input (standard output for --export). See quoteview(1).\n";
 
 bool SetAction(LongCommand& c, LongCommand::Action action, std::string& error) {
   if (c.action != LongCommand::Action::kNone && c.action != action) {
-    error = "--import and --rebuild cannot be combined";
+    error = "--import, --export and --rebuild cannot be combined";
     return false;
   }
   c.action = action;
@@ -47,6 +63,30 @@ bool SetFormat(LongCommand& c, std::string_view value, std::string& error) {
   return true;
 }
 
+bool SetCount(std::string_view name, std::string_view value, long& count, std::string& error) {
+  long n = 0;
+  bool digits = !value.empty() && value.size() <= 9;
+  for (char c : value) {
+    digits = digits && c >= '0' && c <= '9';
+    n = n * 10 + (c - '0');
+  }
+  if (!digits || n < 1) {
+    error = "option " + std::string(name) + " needs a number of 1 or more";
+    return false;
+  }
+  count = n;
+  return true;
+}
+
+constexpr std::string_view kValueOptions[] = {"--format", "--dir", "--from", "--max-rows",
+                                              "--max-length"};
+
+bool TakesValue(std::string_view name) {
+  for (std::string_view v : kValueOptions)
+    if (v == name) return true;
+  return false;
+}
+
 }  // namespace
 
 bool IsLongOptionCommand(const std::vector<std::string>& args) {
@@ -57,6 +97,7 @@ bool IsLongOptionCommand(const std::vector<std::string>& args) {
 
 bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std::string& error) {
   bool filesOnly = false;
+  bool importOnly = false;  // an option only the import takes was given
   for (size_t i = 1; i < args.size(); ++i) {
     std::string_view arg = args[i];
     if (filesOnly || !arg.starts_with("--")) {
@@ -66,7 +107,7 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
     std::string_view name = arg.substr(0, arg.find('='));
     std::optional<std::string_view> value;
     if (name.size() < arg.size()) value = arg.substr(name.size() + 1);
-    bool takesValue = name == "--format" || name == "--dir";
+    bool takesValue = TakesValue(name);
     if (takesValue && !value) {
       if (i + 1 >= args.size()) {
         error = "option " + std::string(name) + " needs a value";
@@ -84,6 +125,8 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
       ok = SetAction(c, LongCommand::Action::kImport, error);
     } else if (name == "--rebuild") {
       ok = SetAction(c, LongCommand::Action::kRebuild, error);
+    } else if (name == "--export") {
+      ok = SetAction(c, LongCommand::Action::kExport, error);
     } else if (name == "--help") {
       c.action = LongCommand::Action::kHelp;
       return true;
@@ -98,6 +141,24 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
       ok = SetFormat(c, *value, error);
     } else if (name == "--dir") {
       c.dir = std::string(*value);
+    } else if (name == "--from") {
+      c.from = std::string(*value);
+      importOnly = true;
+    } else if (name == "--max-rows" || name == "--max-length") {
+      long n = 0;
+      ok = SetCount(name, *value, n, error);
+      if (name == "--max-rows") c.maxRows = static_cast<int>(n);
+      else c.maxLength = n;
+      importOnly = true;
+    } else if (name == "--keep-duplicates") {
+      c.keepDuplicates = importOnly = true;
+    } else if (name == "--codes") {
+      c.codes = importOnly = true;
+    } else if (name == "--keep-lines") {
+      c.keepLines = importOnly = true;
+    } else if (name == "--no-fit") {
+      c.fit = false;
+      importOnly = true;
     } else {
       error = "unknown option " + std::string(name);
       ok = false;
@@ -113,8 +174,13 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
     return false;
   }
   if (c.action == LongCommand::Action::kRebuild &&
-      (!c.files.empty() || c.replace || c.format || c.verbose)) {
+      (!c.files.empty() || c.replace || c.format || c.verbose || importOnly)) {
     error = "--rebuild takes only --dir";
+    return false;
+  }
+  if (c.action == LongCommand::Action::kExport &&
+      (c.files.size() > 1 || c.replace || c.verbose || importOnly)) {
+    error = "--export takes only --format, --dir and one FILE";
     return false;
   }
   return true;
@@ -144,8 +210,20 @@ int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std:
   } else {
     LocateDataFiles(paths, args.empty() ? std::string() : args[0]);
   }
-  if (command.action == LongCommand::Action::kImport)
+  if (command.action == LongCommand::Action::kImport) {
+    if (command.from && !EncodingKnown(*command.from)) {
+      err << "quoteview: unknown encoding '" << *command.from
+          << "' for --from (iconv -l lists them)\n";
+      return kUsageExitCode;
+    }
     return RunImport(command, paths.DataPath, paths.PointerPath, out, err);
+  }
+  if (command.action == LongCommand::Action::kExport) {
+    ExportFormat format = command.format == ImportFormat::kLines ? ExportFormat::kLines
+                                                                 : ExportFormat::kFortune;
+    return RunExport(paths.DataPath, format, command.files.empty() ? "-" : command.files[0], out,
+                     err);
+  }
 
   RebuildOutcome outcome = RebuildQuietly(paths.DataPath, paths.PointerPath);
   if (!outcome.ok) {
@@ -153,7 +231,9 @@ int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std:
     return 1;
   }
   WarnOfLoneLineFeeds(paths.DataPath, outcome.firstLoneLineFeed, err);
-  out << outcome.entries << "\n";
+  if (outcome.summary.firstUtf8Line > 0)
+    err << Utf8WarningText(paths.DataPath, outcome.summary.firstUtf8Line) << "\n";
+  out << SummaryLine(outcome.summary) << "\n";
   return 0;
 }
 

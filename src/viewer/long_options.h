@@ -12,11 +12,18 @@ namespace viewer {
 enum class ImportFormat { kLines, kFortune };
 
 struct LongCommand {
-  enum class Action { kNone, kImport, kRebuild, kHelp, kVersion };
+  enum class Action { kNone, kImport, kRebuild, kExport, kHelp, kVersion };
   Action action = Action::kNone;
   bool replace = false;
   bool verbose = false;
   std::optional<ImportFormat> format;  // none: guessed from each file's content
+  bool keepDuplicates = false;
+  bool codes = false;      // the files are in the door's own form, colour codes and all
+  bool keepLines = false;  // every line break of an entry a "|"
+  bool fit = true;         // skip what the door cannot show on one screen
+  std::optional<int> maxRows;
+  std::optional<long> maxLength;
+  std::optional<std::string> from;  // the files' encoding; none: UTF-8, else CP437
   std::optional<std::string> dir;
   std::vector<std::string> files;
 };

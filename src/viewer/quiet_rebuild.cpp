@@ -51,7 +51,7 @@ std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::str
   else if (scanner.ReadFailed()) outcome = Failed(Cannot("read", dataPath, EIO));
   else if (scan.tooLarge) outcome = Failed(TooLargeMessage(dataPath, scanner.Position()));
   else if (scan.writeFailed) outcome = Failed(Cannot("write", pointerPath, errno));
-  else outcome = {true, scan.scanCount, {}, scanner.FirstLoneLineFeed()};
+  else outcome = {true, scan.scanCount, {}, scanner.FirstLoneLineFeed(), scanner.Summary()};
   if (!outcome.ok) return nullptr;
   return pointer;
 }

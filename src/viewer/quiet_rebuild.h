@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dos/replace_file.h"
+#include "viewer/data_summary.h"
 
 namespace viewer {
 
@@ -13,6 +14,7 @@ struct RebuildOutcome {
   uint32_t entries = 0;
   std::string error;  // the sysop's line when !ok
   int64_t firstLoneLineFeed = 0;  // LineScanner::FirstLoneLineFeed of QUOTE.DAT
+  DataSummary summary{};          // LineScanner::Summary of QUOTE.DAT
 };
 
 // The new QUOTE.PTR for the QUOTE.DAT open on `dataFd` (read from its start),

@@ -8,7 +8,10 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "quotedb/quote_index.h"
 #include "run_plain.h"
@@ -47,8 +50,8 @@ TEST_F(Import, TheDoorShowsTheQuoteAsTheSysopWroteIt) {
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out,
             "mine.txt: 1 entries read, 1 imported, 0 skipped\n" + dir.path() +
-                "/QUOTE.DAT: 1 quotes imported, 1 in all; 2 characters transliterated, 3 replaced, "
-                "1 bytes taken as CP437\n");
+                "/QUOTE.DAT: 1 quotes imported, 1 in all; 2 characters transliterated, 3 replaced; "
+                "1 line taken as CP437\n1 quotes, longest 69 bytes, shortest 69 bytes\n");
 
   vt::RunOptions local;
   local.argv = {ORACLUM_BIN, "LOCAL"};
@@ -66,8 +69,8 @@ TEST_F(Import, TheDoorShowsTheQuoteAsTheSysopWroteIt) {
 
 TEST_F(Import, FortuneEntriesBecomeOneLineEach) {
   dir.Write("cookies",
-            "A multi-line\n"
-            "\tentry, indented.\n"
+            "A multi-line entry of prose, its lines wrapped at a width that an editor\n"
+            "\tchose, and the next line indented as a paragraph starts.\n"
             "\n"
             "After a blank line.\n"
             "\t\t-- Ann Author, \"A Long\n"
@@ -81,7 +84,8 @@ TEST_F(Import, FortuneEntriesBecomeOneLineEach) {
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(run.out.starts_with("cookies: 3 entries read, 2 imported, 1 skipped\n")) << run.out;
   EXPECT_EQ(Data(),
-            "A multi-line entry, indented.|After a blank line.|  - Ann Author, \"A Long Title\"\r\n"
+            "A multi-line entry of prose, its lines wrapped at a width that an editor chose, and the "
+            "next line indented as a paragraph starts.|After a blank line.|  - Ann Author, \"A Long Title\"\r\n"
             "This is *very* Bold.\r\n");
   ExpectIndexRight();
   EXPECT_EQ(Files(), 3u);
@@ -133,7 +137,8 @@ TEST_F(Import, RefusalsChangeNothing) {
   }
   auto run = Run({"fifo", "index.dat", "fine.txt"});
   EXPECT_EQ(run.code, 0);
-  EXPECT_EQ(run.err, "quoteview: fifo: not a regular file\nquoteview: index.dat: not a text file\n");
+  EXPECT_EQ(run.err, "quoteview: fifo: not a regular file\n");
+  EXPECT_NE(run.out.find("1 file skipped, not text: index.dat\n"), std::string::npos) << run.out;
   EXPECT_EQ(Data(), "Kept\r\nA quote\r\n");
 }
 
@@ -209,34 +214,44 @@ TEST_F(Import, KilledWhileReadingLeavesNothing) {
   EXPECT_EQ(Files(), 3u);
 }
 
-// Debian's fortune files, when the package is installed: every entry that
-// strfile counted is imported, and the index fits the data.
-TEST_F(Import, RealFortuneFiles) {
+// Debian's fortune files, when the package is installed, named the natural
+// way: every entry strfile counted is read once (the .u8 names are links to
+// the same files), the .dat indexes are skipped in one line, and no quote
+// is in QUOTE.DAT twice.
+TEST_F(Import, TheFortunesGlobReadsEachQuoteOnce) {
   const std::string source = "/usr/share/games/fortunes";
-  std::vector<std::string> files;
-  uint64_t expected = 0;
-  if (fs::is_directory(source)) {
-    for (const auto& entry : fs::directory_iterator(source)) {
-      std::string path = entry.path();
-      if (entry.is_symlink() || !entry.is_regular_file() || path.ends_with(".dat")) continue;
-      if (!fs::exists(path + ".dat")) continue;
-      std::string header = vt::ReadFile(path + ".dat").substr(4, 4);
-      expected += (uint64_t(uint8_t(header[0])) << 24) | (uint64_t(uint8_t(header[1])) << 16) |
-                  (uint64_t(uint8_t(header[2])) << 8) | uint8_t(header[3]);
-      files.push_back(path);
-    }
+  std::vector<std::string> glob;
+  std::map<std::string, uint64_t> counted;  // strfile's count of each text file
+  size_t indexes = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(source, error)) {
+    std::string path = entry.path();
+    glob.push_back(path);
+    if (path.ends_with(".dat")) ++indexes;
+    if (entry.is_symlink() || path.ends_with(".dat") || !fs::exists(path + ".dat")) continue;
+    std::string header = vt::ReadFile(path + ".dat").substr(4, 4);
+    counted[path] = (uint64_t(uint8_t(header[0])) << 24) | (uint64_t(uint8_t(header[1])) << 16) |
+                    (uint64_t(uint8_t(header[2])) << 8) | uint8_t(header[3]);
   }
-  if (files.empty()) GTEST_SKIP() << "no fortune files in " << source;
-  auto run = Run(files);
+  if (counted.empty()) GTEST_SKIP() << "no fortune files in " << source;
+  std::sort(glob.begin(), glob.end());
+  auto run = Run(glob);
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_NE(run.out.find(": " + std::to_string(expected) + " quotes imported, " +
-                         std::to_string(expected) + " in all"),
-            std::string::npos)
+  for (const auto& [path, count] : counted)
+    EXPECT_NE(run.out.find(path + ": " + std::to_string(count) + " entries read"), std::string::npos)
+        << path << "\n" << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), static_cast<long>(counted.size() + 3))
       << run.out;
+  EXPECT_NE(run.out.find("\n" + std::to_string(indexes) + " files skipped, not text: " + source),
+            std::string::npos);
   ExpectIndexRight();
   std::string data = Data();
-  EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), static_cast<long>(expected));
+  std::set<std::string> lines;
+  size_t count = 0;
+  for (size_t at = 0, lf; (lf = data.find('\n', at)) != std::string::npos; at = lf + 1, ++count)
+    EXPECT_TRUE(lines.insert(data.substr(at, lf - at)).second) << data.substr(at, lf - at);
+  EXPECT_NE(run.out.find("\n" + std::to_string(count) + " quotes, longest "), std::string::npos);
   EXPECT_EQ(data.find('\b'), std::string::npos);
   EXPECT_EQ(data.find('\t'), std::string::npos);
 }

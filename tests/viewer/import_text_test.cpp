@@ -74,10 +74,14 @@ std::string Build(const std::vector<std::string>& lines) {
 TEST(BuildQuote, TheDoorsForm) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"One line"}, "One line"},
-      {{"", "  first  ", "second", "", "", "third", ""}, "first second|third"},
+      {{"", "  first  ", "second", "", "", "third", ""}, "first|second|||third"},
+      {{"A first line of prose that runs on to the right margin of the page,",
+        "and a second one that does the same before the paragraph ends", "", "here."},
+       "A first line of prose that runs on to the right margin of the page, and a second one "
+       "that does the same before the paragraph ends|here."},
       {{"Quote text", "\t\t-- Ann Author"}, "Quote text|  - Ann Author"},
       {{"Quote", "", "\t\t-- Ann Author, \"Long", "\t\t   Title\""}, "Quote|  - Ann Author, \"Long Title\""},
-      {{"Quote", "\t\t-- Ann", "[Editor's note]"}, "Quote -- Ann [Editor's note]"},
+      {{"Quote", "\t\t-- Ann", "[Editor's note]"}, "Quote|-- Ann|[Editor's note]"},
       {{"A", "- B"}, "A|  - B"},
       {{"- B"}, "- B"},
       {{"Wise words. \xE2\x80\x94 Jos\xC3\xA9"}, "Wise words.|  - Jos\x82"},
@@ -89,13 +93,56 @@ TEST(BuildQuote, TheDoorsForm) {
   for (const auto& [lines, quote] : cases) EXPECT_EQ(Build(lines), quote) << lines[0];
 }
 
+std::string BuildKeeping(const std::vector<std::string>& lines) {
+  Cp437Encoder encoder;
+  std::vector<SourceLine> decoded;
+  for (size_t i = 0; i < lines.size(); ++i)
+    decoded.push_back({DecodeLine(lines[i]), static_cast<long>(i + 1)});
+  return BuildQuote(decoded, encoder, nullptr, LineBreaks::kKeepAll);
+}
+
+// Verse, dialogue and pictures keep their lines; prose is joined.
+TEST(BuildQuote, TheShapeDecidesTheLineBreaks) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"Roses are red,", "  violets are blue,", "", "sugar is sweet", "\t\t-- Anon"},
+       "Roses are red,|violets are blue,||sugar is sweet|  - Anon"},
+      {{"A: Is it done?", "B: Nearly.", "A: That is what you said yesterday, and the day before."},
+       "A: Is it done?|B: Nearly.|A: That is what you said yesterday, and the day before."},
+      {{"   /\\_/\\     the cat watches every move you make from its perch",
+        "  ( o.o )    and waits for the moment you look away from the fish",
+        "   > v <     that you left on the table beside the open window"},
+       "/\\_/\\ the cat watches every move you make from its perch|( o.o ) and waits for the moment "
+       "you look away from the fish|> v < that you left on the table beside the open window"},
+      {{"Prose wraps wherever the editor's margin happened to stand that day,",
+        "so its line breaks mean nothing and the door may wrap it as it likes;",
+        "only its last line is short."},
+       "Prose wraps wherever the editor's margin happened to stand that day, so its line breaks "
+       "mean nothing and the door may wrap it as it likes; only its last line is short."},
+  };
+  for (const auto& [lines, quote] : cases) EXPECT_EQ(Build(lines), quote) << lines[0];
+  EXPECT_EQ(BuildKeeping({"Prose wraps wherever the editor's margin happened to stand that day,",
+                          "so its line breaks mean nothing."}),
+            "Prose wraps wherever the editor's margin happened to stand that day,|so its line "
+            "breaks mean nothing.");
+}
+
+TEST(IsAttributionOnly, AMarkerAndAName) {
+  const std::pair<std::u32string, bool> cases[] = {
+      {U"-- Steve Jobs", true},      {U"    \u2014 Oscar Wilde", true}, {U"\u2015Anon", true},
+      {U"- Mark Twain", true},       {U"--Ann", true},                  {U"- milk and eggs", false},
+      {U"--", false},                {U"Steve Jobs", false},           {U"-5 degrees", false},
+  };
+  for (const auto& [line, attribution] : cases)
+    EXPECT_EQ(IsAttributionOnly(line), attribution) << std::string(line.begin(), line.end());
+}
+
 TEST(BuildQuote, ReportsEveryChangeWithItsLine) {
   Cp437Encoder encoder;
   std::vector<SourceLine> lines = {{DecodeLine("\xE2\x80\x9Chi\xE2\x80\x9D"), 7},
                                    {DecodeLine("a@b \xC3\xA9"), 8}};
   std::vector<std::string> seen;
-  BuildQuote(lines, encoder, [&](long line, char32_t from, const std::string& to, Cp437Encoder::Change c) {
-    seen.push_back(std::to_string(line) + ":" + std::to_string(static_cast<unsigned>(from)) + ">" + to +
+  BuildQuote(lines, encoder, [&](long line, char32_t from, std::string_view to, Cp437Encoder::Change c) {
+    seen.push_back(std::to_string(line) + ":" + std::to_string(static_cast<unsigned>(from)) + ">" + std::string(to) +
                    (c == Cp437Encoder::Change::kReplaced ? " R" : " T"));
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"7:8220>\" T", "7:8221>\" T", "8:64>\xA6 R"}));

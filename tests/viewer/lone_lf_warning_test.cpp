@@ -15,7 +15,7 @@ TEST(ScriptedRebuild, SaysWhereQuoteDatHasLinesEndedByLfAlone) {
   dir.Write("QUOTE.DAT", data);
   auto run = viewer_test::RunPlain({QUOTEVIEW_BIN, "--rebuild", "--dir", dir.path()});
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "5\n");  // the index still counts every LF
+  EXPECT_EQ(run.out, "4 quotes, longest 5 bytes, shortest 3 bytes\n");  // every LF counts
   EXPECT_EQ(run.err, "quoteview: " + dir.File("QUOTE.DAT") +
                          " line 2 ends with LF alone: the door shows a quote up to its CR, so "
                          "that quote runs on into the next line; quoteview --import converts a "

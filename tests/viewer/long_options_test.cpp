@@ -34,11 +34,20 @@ TEST(LongOptions, Parsed) {
   EXPECT_TRUE(c.replace);
   EXPECT_TRUE(c.verbose);
   EXPECT_EQ(c.files, (std::vector<std::string>{"a.txt", "--b"}));
+
+  LongCommand d;
+  ASSERT_TRUE(ParseLongOptions({"q", "--import", "--from", "CP1252", "--max-rows=30", "--codes",
+                                "--keep-lines", "--keep-duplicates", "--no-fit", "f"},
+                               d, error))
+      << error;
+  EXPECT_EQ(d.from, "CP1252");
+  EXPECT_EQ(d.maxRows, 30);
+  EXPECT_TRUE(d.codes && d.keepLines && d.keepDuplicates && !d.fit);
 }
 
 TEST(LongOptions, Mistakes) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{"q", "--rebuild", "--import", "f"}, "--import and --rebuild cannot be combined"},
+      {{"q", "--rebuild", "--import", "f"}, "--import, --export and --rebuild cannot be combined"},
       {{"q", "--import"}, "--import needs at least one FILE"},
       {{"q", "--import", "--format=csv", "f"}, "unknown format 'csv' (lines or fortune)"},
       {{"q", "--import", "f", "--dir"}, "option --dir needs a value"},
@@ -46,6 +55,9 @@ TEST(LongOptions, Mistakes) {
       {{"q", "--rebuild", "f"}, "--rebuild takes only --dir"},
       {{"q", "--replace", "f"}, "--import or --rebuild is needed"},
       {{"q", "--quiet"}, "unknown option --quiet"},
+      {{"q", "--rebuild", "--no-fit"}, "--rebuild takes only --dir"},
+      {{"q", "--export", "--from=LATIN1"}, "--export takes only --format, --dir and one FILE"},
+      {{"q", "--import", "--max-length=9x", "f"}, "option --max-length needs a number of 1 or more"},
   };
   for (const auto& [args, message] : cases) {
     LongCommand c;
@@ -68,7 +80,7 @@ TEST(ScriptedRebuild, WithoutATerminalPrintsTheEntryCount) {
   dir.Write("QUOTE.PTR", "junk");
   auto run = RunPlain({QUOTEVIEW_BIN, "--rebuild", "--dir", dir.path()});
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "4\n");
+  EXPECT_EQ(run.out, "3 quotes, longest 5 bytes, shortest 3 bytes\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(vt::ReadFile(dir.File("QUOTE.PTR")), quotedb::EncodeIndex(quotedb::BuildIndex(data)));
   EXPECT_EQ(FilesIn(dir.path()), 2u);
@@ -80,7 +92,7 @@ TEST(ScriptedRebuild, WithoutDirUsesTheViewersPlace) {
   dir.Write("QUOTE.DAT", "one\r\n");
   auto run = RunPlain({QUOTEVIEW_BIN, "--rebuild"}, dir.path());
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out, "2\n");
+  EXPECT_EQ(run.out, "1 quotes, longest 3 bytes, shortest 3 bytes\n");
   EXPECT_TRUE(fs::exists(dir.File("QUOTE.PTR")));
 }
 

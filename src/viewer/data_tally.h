@@ -1,0 +1,34 @@
+#pragma once
+// What the index scan learns of QUOTE.DAT line by line, at almost no cost:
+// the quotes' count, the longest and the shortest, and the first line a
+// UTF-8 editor left behind.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "viewer/data_summary.h"
+
+namespace viewer {
+
+class DataTally {
+ public:
+  // The next line, `length` bytes without its line end.
+  void Count(int64_t length) {
+    DataSummary& s = summary_;
+    s.longest = s.quotes == 0 || length > s.longest ? length : s.longest;
+    s.shortest = s.quotes == 0 || length < s.shortest ? length : s.shortest;
+    ++s.quotes;
+  }
+  // Line `number` (from 1), looked at for UTF-8 while `Wanted`.
+  void Check(int64_t number, std::string_view bytes);
+  bool Wanted() const { return summary_.firstUtf8Line == 0; }
+  const DataSummary& Summary() const { return summary_; }
+
+ private:
+  DataSummary summary_;
+};
+
+// A byte of 0x80 or above among `n` bytes.
+bool AnyHighByte(const char* p, size_t n);
+
+}  // namespace viewer

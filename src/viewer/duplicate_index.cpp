@@ -1,0 +1,174 @@
+#include "viewer/duplicate_index.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dos/huge_pages.h"
+
+namespace viewer {
+namespace {
+
+constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+uint64_t Mix(uint64_t h) {
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;
+  return h;
+}
+
+}  // namespace
+
+uint64_t QuoteHash(std::string_view quote) {
+  uint64_t h = 0x243F6A8885A308D3ull ^ (quote.size() * kMultiplier);
+  const char* p = quote.data();
+  size_t n = quote.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, p, n);
+  return Mix((h ^ tail) * kMultiplier);
+}
+
+void DuplicateIndex::Reserve(size_t quotes) {
+  size_t slots = quotes + quotes / 4 + 1024;
+  if (slots > slots_.size()) Rehash(slots);
+}
+
+void DuplicateIndex::Add(uint64_t hash, uint32_t offset) {
+  // Four fifths full at most, so a probe meets an empty slot soon.
+  if ((used_ + 1) * 5 > slots_.size() * 4) Rehash(slots_.size() < 1024 ? 1024 : slots_.size() * 3 / 2);
+  size_t at = Home(Check(hash));
+  while (slots_[at].offsetPlusOne != 0) at = at + 1 == slots_.size() ? 0 : at + 1;
+  slots_[at] = {Check(hash), offset + 1};
+  ++used_;
+}
+
+void DuplicateIndex::Rehash(size_t size) {
+  std::vector<Slot> old;
+  old.swap(slots_);
+  slots_.reserve(size);
+  dos::AdviseHugePages(slots_.data(), size * sizeof(Slot));
+  slots_.resize(size, Slot{0, 0});
+  for (const Slot& slot : old) {
+    if (slot.offsetPlusOne == 0) continue;
+    size_t at = Home(slot.check);
+    while (slots_[at].offsetPlusOne != 0) at = at + 1 == slots_.size() ? 0 : at + 1;
+    slots_[at] = slot;
+  }
+}
+
+}  // namespace viewer
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "viewer/import_output.h"
+
+namespace viewer {
+namespace {
+
+constexpr size_t kReadBytes = 256 * 1024;
+// No imported quote is longer than this; longer old lines need no hash.
+constexpr size_t kLongestKnown = 256 * 1024;
+// Room made ahead for new quotes at most; past it the table grows.
+constexpr int64_t kMostReserved = 4 * 1024 * 1024;
+
+}  // namespace
+
+bool KnownQuotes::LoadOld(int64_t newBytes) {
+  std::unique_ptr<char[]> buffer(new char[kReadBytes]);
+  int64_t oldLines = 0;
+  for (int64_t at = 0; oldFd_ >= 0 && at < oldSize_;) {
+    ssize_t n = ::pread(oldFd_, buffer.get(), std::min<int64_t>(kReadBytes, oldSize_ - at), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(
+                                            p, '\n', static_cast<size_t>(buffer.get() + n - p))));
+         ++p)
+      ++oldLines;
+    at += n;
+  }
+  int64_t average = oldLines > 0 ? std::max<int64_t>(oldSize_ / oldLines, 16) : 64;
+  index_.Reserve(static_cast<size_t>(oldLines + 1 + std::min(newBytes / average, kMostReserved)));
+  if (oldFd_ < 0) return true;
+  std::string carry;
+  bool carryTooLong = false;
+  int64_t lineStart = 0;
+  // A few lines' slots are fetched ahead while the next are hashed.
+  constexpr size_t kAhead = 16;
+  std::pair<uint64_t, int64_t> batch[kAhead];
+  size_t batched = 0;
+  auto flush = [&] {
+    for (size_t i = 0; i < batched; ++i) Remember(batch[i].first, batch[i].second);
+    batched = 0;
+  };
+  auto line = [&](std::string_view text, bool ended) {
+    if (ended && !text.empty() && text.back() == '\r') text.remove_suffix(1);
+    uint64_t hash = QuoteHash(text);
+    index_.Prefetch(hash);
+    batch[batched++] = {hash, lineStart};
+    if (batched == kAhead) flush();
+  };
+  for (int64_t at = 0; at < oldSize_;) {
+    ssize_t n = ::pread(oldFd_, buffer.get(), std::min<int64_t>(kReadBytes, oldSize_ - at), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    const char* p = buffer.get();
+    const char* end = p + n;
+    while (p < end) {
+      const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      const char* stop = lf ? lf : end;
+      if (!carry.empty() || !lf) {
+        if (carry.size() + static_cast<size_t>(stop - p) > kLongestKnown) carryTooLong = true;
+        else carry.append(p, stop);
+      }
+      if (!lf) break;
+      if (!carryTooLong) line(carry.empty() ? std::string_view(p, static_cast<size_t>(lf - p)) : carry, true);
+      carry.clear();
+      carryTooLong = false;
+      lineStart = at + (lf + 1 - buffer.get());
+      p = lf + 1;
+    }
+    at += n;
+  }
+  if (lineStart < oldSize_ && !carryTooLong) line(carry, false);
+  flush();
+  return true;
+}
+
+bool KnownQuotes::Has(std::string_view quote, uint64_t hash) const {
+  return index_.Find(hash, [&](uint32_t offset) {
+    return offset < keep_ ? SameOld(quote, offset) : SameNew(quote, offset);
+  });
+}
+
+bool KnownQuotes::SameOld(std::string_view quote, uint32_t offset) const {
+  scratch_.resize(quote.size() + 2);
+  size_t got = 0;
+  while (got < scratch_.size()) {
+    ssize_t n = ::pread(oldFd_, scratch_.data() + got,
+                        std::min<int64_t>(scratch_.size() - got, oldSize_ - offset - got), offset + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  std::string_view read(scratch_.data(), got);
+  if (!read.starts_with(quote)) return false;
+  std::string_view end = read.substr(quote.size());
+  bool atEnd = offset + static_cast<int64_t>(got) >= oldSize_;
+  return end == "\r\n" || end.starts_with('\n') || (end.empty() && atEnd);
+}
+
+bool KnownQuotes::SameNew(std::string_view quote, uint32_t offset) const {
+  std::string_view read = writer_.ReadBack(offset, quote.size() + 2, scratch_);
+  return read.size() == quote.size() + 2 && read.starts_with(quote) && read.ends_with("\r\n");
+}
+
+}  // namespace viewer

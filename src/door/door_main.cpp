@@ -1,5 +1,8 @@
 #include "door/door_main.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "door/closing_pause.h"
 #include "door/quote_files.h"
 #include "door/quote_layout.h"
@@ -22,16 +25,16 @@ void DoorMain(framework::Door& door, dos::Random& random) {
 
   int PauseCount = 10;
   random.Seed(door.clock.Now().secondsSinceMidnight);
-  QuoteFilesPresent(door);
-
-  int result = 0;
-  int32_t size = 0;
-  dos::SearchRecord found;
-  dos::FindFirst(quotedb::kPointerName, 0, result, found);
-  dos::FileSize(found, size);
-  int32_t QuoteIndex = PickQuoteIndex(random, size);
-  int32_t offset = ReadPointerEntry(quotedb::kPointerName, QuoteIndex);
-  std::string QuoteText = ReadQuoteLine(quotedb::kDataName, offset);
+  int32_t QuoteIndex;
+  std::string QuoteText;
+  {
+    // Both files opened once, as one pair; closed before anything is shown.
+    QuoteFiles files(quotedb::kDataName, quotedb::kPointerName, quotedb::kLockName, door.clock);
+    QuoteFilesPresent(door, files);
+    int32_t size = static_cast<int32_t>(std::min<int64_t>(files.pointer.size, INT32_MAX));
+    QuoteIndex = PickQuoteIndex(random, size);
+    QuoteText = ReadQuoteLine(files, ReadPointerEntry(files, QuoteIndex));
+  }
 
   PrintHeader(door, QuoteIndex);
   PrintQuote(door, QuoteText);

@@ -4,28 +4,44 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 
 #include "door/closing_pause.h"
-#include "dos/fd.h"
 #include "dos/run_error.h"
-#include "dos/services.h"
 #include "framework/door_exit.h"
+#include "framework/standard_error.h"
 #include "framework/text_file.h"
+#include "quotedb/pair_check.h"
 #include "quotedb/quote_index.h"
 
 namespace door {
 namespace {
 
-// Only a regular file: a FIFO or a device in the quote files' place must
-// not hang the door (opened without waiting, then checked).
-dos::Fd OpenQuoteFile(const std::string& path) {
-  dos::Fd fd = dos::Fd::Open(path, O_RDONLY | O_NONBLOCK);
+// One open and one fstat: whether the file is there as FileExists would
+// say (a directory is not; a FIFO or a device is, and must not hang the
+// door: opened without waiting), and its size.
+OpenQuoteFile OpenOnce(const std::string& path) {
+  OpenQuoteFile f;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  f.fd = dos::Fd(fd);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    throw dos::RunError(dos::kPathFileAccessError);
+  if (!f.fd.valid() || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    f.fd.Close();
+    f.missing = true;
+    return f;
   }
-  return fd;
+  f.notRegular = !S_ISREG(st.st_mode);
+  f.size = st.st_size;
+  return f;
+}
+
+void CheckReadable(const OpenQuoteFile& f) {
+  if (f.missing) throw dos::RunError(dos::kFileNotFound);
+  if (f.notRegular) throw dos::RunError(dos::kPathFileAccessError);
 }
 
 void ReportMissing(framework::Door& door, const std::string& name) {
@@ -37,12 +53,31 @@ void ReportMissing(framework::Door& door, const std::string& name) {
   framework::DoorExit(door, "Y");
 }
 
+[[noreturn]] void ReportMismatch() {
+  framework::TellSysop(kMismatchLine);
+  framework::AppendLine("ORACLUM.ERR", std::string(" ORACLUM Error! ") + kMismatchLine);
+  throw dos::RunError(dos::kInputPastEnd);
+}
+
 }  // namespace
 
-void QuoteFilesPresent(framework::Door& door) {
-  for (const char* name : {quotedb::kDataName, quotedb::kPointerName}) {
-    if (dos::FileExists(name) == 0) ReportMissing(door, name);
-  }
+QuoteFiles::QuoteFiles(const std::string& dataPath, const std::string& pointerPath,
+                       const std::string& lockPath, dos::Clock& clock) {
+  // Held only while both are opened: from then on a rename changes nothing
+  // for the door, and an in-place rewrite waits for the door to let go.
+  quotedb::PairReadLock lock(lockPath, clock);
+  data = OpenOnce(dataPath);
+  pointer = OpenOnce(pointerPath);
+}
+
+void QuoteFilesPresent(framework::Door& door, QuoteFiles& files) {
+  const char* missing = files.data.missing      ? quotedb::kDataName
+                        : files.pointer.missing ? quotedb::kPointerName
+                                                : nullptr;
+  if (!missing) return;
+  files.data.fd.Close();
+  files.pointer.fd.Close();
+  ReportMissing(door, missing);
 }
 
 int32_t PickQuoteIndex(dos::Random& random, int32_t pointerFileSize) {
@@ -51,34 +86,44 @@ int32_t PickQuoteIndex(dos::Random& random, int32_t pointerFileSize) {
   return static_cast<int32_t>(std::floor(u * static_cast<double>(quoteCount)));
 }
 
-int32_t ReadPointerEntry(const std::string& pointerPath, int32_t index) {
-  dos::Fd f = OpenQuoteFile(pointerPath);
+int32_t ReadPointerEntry(const QuoteFiles& files, int32_t index) {
+  CheckReadable(files.pointer);
   if (index < 0) throw dos::RunError(dos::kBadRecordNumber);
   unsigned char bytes[quotedb::kEntryBytes];
   off_t at = static_cast<off_t>(index) * quotedb::kEntryBytes;
-  if (f.ReadAt(reinterpret_cast<char*>(bytes), sizeof bytes, at) != sizeof bytes) {
+  if (files.pointer.fd.ReadAt(reinterpret_cast<char*>(bytes), sizeof bytes, at) != sizeof bytes) {
     throw dos::RunError(dos::kInputPastEnd);
   }
   return quotedb::DecodeEntry(bytes);
 }
 
-std::string ReadQuoteLine(const std::string& dataPath, int32_t offset) {
-  dos::Fd f = OpenQuoteFile(dataPath);
+std::string ReadQuoteLine(const QuoteFiles& files, int32_t offset) {
+  CheckReadable(files.data);
   if (offset < 0) throw dos::RunError(dos::kBadRecordNumber);
+  const dos::Fd& f = files.data.fd;
   std::string text;
   char buf[16384];
-  off_t at = offset;
+  // The byte before the line comes with the first read: it tells whether
+  // the entry starts a line at all.
+  off_t at = offset > 0 ? offset - 1 : 0;
+  size_t n = f.ReadAt(buf, sizeof buf, at);
+  size_t from = 0;
+  if (offset > 0) {
+    if (!quotedb::EntryStartsLine(offset, files.data.size, n > 0 ? buf[0] : '\0')) ReportMismatch();
+    from = 1;
+  }
   for (;;) {
-    size_t n = f.ReadAt(buf, sizeof buf, at);
-    if (n == 0) throw dos::RunError(dos::kInputPastEnd);
-    for (size_t i = 0; i < n; ++i) {
+    if (n <= from) throw dos::RunError(dos::kInputPastEnd);
+    for (size_t i = from; i < n; ++i) {
       if (buf[i] == '\r' || buf[i] == '\n') {
-        if (text.size() < kQuoteKeep) text.append(buf, std::min(i, kQuoteKeep - text.size()));
+        if (text.size() < kQuoteKeep) text.append(buf + from, std::min(i - from, kQuoteKeep - text.size()));
         return text;
       }
     }
-    if (text.size() < kQuoteKeep) text.append(buf, std::min(n, kQuoteKeep - text.size()));
+    if (text.size() < kQuoteKeep) text.append(buf + from, std::min(n - from, kQuoteKeep - text.size()));
     at += static_cast<off_t>(n);
+    n = f.ReadAt(buf, sizeof buf, at);
+    from = 0;
   }
 }
 

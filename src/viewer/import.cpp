@@ -12,6 +12,10 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "quotedb/pair_check.h"
+#include "quotedb/quote_lock.h"
+#include "dos/clock.h"
+#include "dos/fd.h"
 #include "dos/replace_file.h"
 #include "dos/signals.h"
 #include "viewer/cp437_encoder.h"
@@ -21,8 +25,8 @@
 #include "viewer/index_stream.h"
 #include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
+#include "viewer/pair_commit.h"
 #include "viewer/rebuild.h"
-#include "viewer/writer_lock.h"
 
 namespace viewer {
 namespace {
@@ -175,6 +179,29 @@ bool OpenOldData(const std::string& path, OldData& old, std::ostream& err) {
   return true;
 }
 
+// An index left by a writer that was killed between its two renames, or a
+// QUOTE.DAT edited by hand, is rebuilt before anything else, so that the
+// pair fits even when this import changes nothing.
+bool MendPair(const std::string& dataPath, const std::string& pointerPath,
+              quotedb::WriterLock& lock, std::ostream& err) {
+  int error = 0;
+  dos::Fd data(OpenRegularFile(dataPath, error));
+  dos::Fd pointer(OpenRegularFile(pointerPath, error));
+  if (!data.valid() || !pointer.valid()) return true;
+  struct stat d {}, p {};
+  if (::fstat(data.get(), &d) != 0 || ::fstat(pointer.get(), &p) != 0 ||
+      quotedb::PairFits(data.get(), d.st_size, pointer.get(), p.st_size))
+    return true;
+  RebuildOutcome mended = WriteIndexFor(data.get(), dataPath, pointerPath, lock);
+  if (!mended.ok) {
+    err << "quoteview: " << pointerPath << " does not fit " << dataPath << " and " << mended.error
+        << "\n";
+    return false;
+  }
+  err << "quoteview: " << pointerPath << " did not fit " << dataPath << "; rebuilt\n";
+  return true;
+}
+
 // iconv transliterates by the tables of the locale; a UTF-8 one has them.
 void UseUtf8Ctype() {
   for (const char* name : {"C.UTF-8", "C.utf8", ""})
@@ -187,7 +214,13 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
               const std::string& pointerPath, std::ostream& out, std::ostream& err) {
   bool utf8 = console::LocaleEncoding() == console::Encoding::kUtf8;
   UseUtf8Ctype();
-  WriterLock lock(dataPath);
+  quotedb::WriterLock lock(dataPath, command.wait, dos::SystemClock());
+  if (!lock.Ok()) {
+    err << "quoteview: " << LockFailure(lock, dataPath + " unchanged") << "\n";
+    return 1;
+  }
+  if (!MendPair(dataPath, pointerPath, lock, err)) return 1;
+  std::string realData = RealQuotePath(dataPath);
   OldData old;
   if (!command.replace && !OpenOldData(dataPath, old, err)) return 1;
   if (old.size > kLargestDataBytes) {
@@ -195,7 +228,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
     return 1;
   }
   int error = 0;
-  std::unique_ptr<dos::FileReplacement> data = dos::FileReplacement::Begin(dataPath, error);
+  std::unique_ptr<dos::FileReplacement> data = dos::FileReplacement::Begin(realData, error);
   if (!data) {
     err << "quoteview: cannot write " << dataPath << ": " << std::strerror(error) << "\n";
     return 1;
@@ -246,17 +279,19 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
     err << "quoteview: " << index.error << "; nothing changed\n";
     return 1;
   }
-  // QUOTE.DAT first: after an append the old index still fits the longer
-  // file. After --replace a door starting between the two renames can pair
-  // the old index with the new quotes; no order of two renames avoids that.
-  if (!data->Commit(error)) {
-    err << "quoteview: cannot write " << dataPath << ": " << std::strerror(error)
-        << "; nothing changed\n";
+  if (dos::PendingSignal() != 0) {
+    err << "quoteview: interrupted; " << dataPath << " unchanged\n";
     return 1;
   }
-  if (!pointer->Commit(error)) {
-    err << "quoteview: cannot write " << pointerPath << ": " << std::strerror(error)
-        << "; run quoteview --rebuild\n";
+  // QUOTE.DAT first: after an append the old index still fits the longer
+  // file; and no door opens the two between the renames.
+  std::string failure;
+  bool partly = false;
+  if (!CommitQuoteFiles(lock,
+                        {{realData, data.get(), old.size}, {RealQuotePath(pointerPath), pointer.get()}},
+                        failure, partly)) {
+    err << "quoteview: " << failure << (partly ? "; run quoteview --rebuild" : "; nothing changed")
+        << "\n";
     return 1;
   }
   const Totals& t = importer.totals;

@@ -1,5 +1,6 @@
 #include "viewer/long_options.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "quotedb/quote_index.h"
@@ -12,8 +13,8 @@ namespace {
 
 constexpr const char kUsage[] =
     "Usage: quoteview --import [--replace] [--format=lines|fortune] [--verbose] [--dir DIR] "
-    "FILE...\n"
-    "       quoteview --rebuild [--dir DIR]\n"
+    "[--wait=SECONDS] FILE...\n"
+    "       quoteview --rebuild [--dir DIR] [--wait=SECONDS]\n"
     "  --import   add the quotes of UTF-8 text or fortune files to QUOTE.DAT, and rebuild QUOTE.PTR\n"
     "  --replace  start QUOTE.DAT afresh instead of adding to it\n"
     "  --format   one quote per line (lines) or entries between lines of \"%\" (fortune);\n"
@@ -21,6 +22,7 @@ constexpr const char kUsage[] =
     "  --verbose  name every character transliterated or replaced, with file and line\n"
     "  --rebuild  rebuild QUOTE.PTR from QUOTE.DAT and print the number of entries\n"
     "  --dir DIR  the directory of QUOTE.DAT and QUOTE.PTR\n"
+    "  --wait=SECONDS  how long to wait for another writer of the quote files (30)\n"
     "       quoteview --help | --version\n"
     "       quoteview [/A] [/Bn] [/Dn] [/Fn] [/Nn] [/P] [/Qn] [/?]   (the viewer; /? explains)\n"
     "A FILE of \"-\" is standard input. See quoteview(1).\n";
@@ -46,6 +48,18 @@ bool SetFormat(LongCommand& c, std::string_view value, std::string& error) {
   return true;
 }
 
+bool SetWait(LongCommand& c, std::string_view value, std::string& error) {
+  std::string text(value);
+  char* end = nullptr;
+  double seconds = text.empty() ? -1 : std::strtod(text.c_str(), &end);
+  if (end == nullptr || *end != '\0' || !(seconds >= 0) || seconds > 1e6) {
+    error = "--wait takes a number of seconds, not '" + text + "'";
+    return false;
+  }
+  c.wait = seconds;
+  return true;
+}
+
 }  // namespace
 
 bool IsLongOptionCommand(const std::vector<std::string>& args) {
@@ -65,7 +79,7 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
     std::string_view name = arg.substr(0, arg.find('='));
     std::optional<std::string_view> value;
     if (name.size() < arg.size()) value = arg.substr(name.size() + 1);
-    bool takesValue = name == "--format" || name == "--dir";
+    bool takesValue = name == "--format" || name == "--dir" || name == "--wait";
     if (takesValue && !value) {
       if (i + 1 >= args.size()) {
         error = "option " + std::string(name) + " needs a value";
@@ -97,6 +111,8 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
       ok = SetFormat(c, *value, error);
     } else if (name == "--dir") {
       c.dir = std::string(*value);
+    } else if (name == "--wait") {
+      ok = SetWait(c, *value, error);
     } else {
       error = "unknown option " + std::string(name);
       ok = false;
@@ -113,7 +129,7 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
   }
   if (c.action == LongCommand::Action::kRebuild &&
       (!c.files.empty() || c.replace || c.format || c.verbose)) {
-    error = "--rebuild takes only --dir";
+    error = "--rebuild takes only --dir and --wait";
     return false;
   }
   return true;
@@ -146,7 +162,7 @@ int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (command.action == LongCommand::Action::kImport)
     return RunImport(command, paths.DataPath, paths.PointerPath, out, err);
 
-  RebuildOutcome outcome = RebuildQuietly(paths.DataPath, paths.PointerPath);
+  RebuildOutcome outcome = RebuildQuietly(paths.DataPath, paths.PointerPath, command.wait);
   if (!outcome.ok) {
     err << "quoteview: " << outcome.error << "\n";
     return 1;

@@ -18,6 +18,7 @@ struct LongCommand {
   bool verbose = false;
   std::optional<ImportFormat> format;  // none: guessed from each file's content
   std::optional<std::string> dir;
+  double wait = 30;  // seconds a writer waits for the lock of the quote files
   std::vector<std::string> files;
 };
 

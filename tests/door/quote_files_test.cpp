@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "dos/fake_clock.h"
 #include "dos/fd.h"
 #include "dos/run_error.h"
 #include "quotedb/quote_index.h"
@@ -31,7 +32,7 @@ TEST(QuoteFiles, EntriesBeyondWhatAnOffsetHoldsAreBadRecordNumbers) {
   {
     dos::Fd f = dos::Fd::Open(data, O_WRONLY | O_CREAT);
     f.WriteAll("first\r\n", 0);
-    f.WriteAll("near the limit\r\n", kNearLimit);
+    f.WriteAll("\nnear the limit\r\n", kNearLimit - 1);
     f.Truncate(off_t{1} << 32);
   }
   std::string ptr;
@@ -41,13 +42,15 @@ TEST(QuoteFiles, EntriesBeyondWhatAnOffsetHoldsAreBadRecordNumbers) {
     ptr.append(reinterpret_cast<char*>(b), 4);
   }
   std::string index = dir.Write("QUOTE.PTR", ptr);
-  EXPECT_EQ(door::ReadQuoteLine(data, door::ReadPointerEntry(index, 1)), "near the limit");
+  dos::FakeClock clock;
+  door::QuoteFiles files(data, index, dir.File("QUOTE.LCK"), clock);
+  EXPECT_EQ(door::ReadQuoteLine(files, door::ReadPointerEntry(files, 1)), "near the limit");
   for (int32_t i : {2, 3}) {
-    int32_t offset = door::ReadPointerEntry(index, i);
-    EXPECT_EQ(ErrorOf([&] { door::ReadQuoteLine(data, offset); }), dos::kBadRecordNumber) << i;
+    int32_t offset = door::ReadPointerEntry(files, i);
+    EXPECT_EQ(ErrorOf([&] { door::ReadQuoteLine(files, offset); }), dos::kBadRecordNumber) << i;
   }
-  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(index, -1); }), dos::kBadRecordNumber);
-  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(index, 4); }), dos::kInputPastEnd);
+  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(files, -1); }), dos::kBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(files, 4); }), dos::kInputPastEnd);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "quotedb/quote_index.h"
+#include "quote_dir.h"
 #include "run_plain.h"
 #include "support/temp_dir.h"
 
@@ -43,9 +44,11 @@ TEST(LongOptions, Mistakes) {
       {{"q", "--import", "--format=csv", "f"}, "unknown format 'csv' (lines or fortune)"},
       {{"q", "--import", "f", "--dir"}, "option --dir needs a value"},
       {{"q", "--rebuild=yes"}, "option --rebuild takes no value"},
-      {{"q", "--rebuild", "f"}, "--rebuild takes only --dir"},
+      {{"q", "--rebuild", "f"}, "--rebuild takes only --dir and --wait"},
       {{"q", "--replace", "f"}, "--import or --rebuild is needed"},
       {{"q", "--quiet"}, "unknown option --quiet"},
+      {{"q", "--rebuild", "--wait=-1"}, "--wait takes a number of seconds, not '-1'"},
+      {{"q", "--rebuild", "--wait=soon"}, "--wait takes a number of seconds, not 'soon'"},
   };
   for (const auto& [args, message] : cases) {
     LongCommand c;
@@ -57,9 +60,7 @@ TEST(LongOptions, Mistakes) {
 
 namespace fs = std::filesystem;
 
-size_t FilesIn(const std::string& dir) {
-  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {}));
-}
+size_t FilesIn(const std::string& dir) { return viewer_test::FilesBesideTheLock(dir); }
 
 TEST(ScriptedRebuild, WithoutATerminalPrintsTheEntryCount) {
   vt::TempDir dir;

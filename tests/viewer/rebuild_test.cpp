@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "quotedb/quote_index.h"
+#include "quote_dir.h"
 #include "viewer/quote_window.h"
 #include "viewer_fixture.h"
 
@@ -38,7 +39,7 @@ TEST_F(Rebuild, TwentyFiveLinesGiveTwentySixEntries) {
   EXPECT_EQ(con.Row(), 10);
   EXPECT_FALSE(con.cursorVisible);
   // Nothing but the two quote files is left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  EXPECT_EQ(viewer_test::FilesBesideTheLock(dir.path()), 2u);
 }
 
 TEST_F(Rebuild, DrawsTheProgressWindow) {

@@ -102,6 +102,9 @@ std::string ReadQuoteLine(const QuoteFiles& files, int32_t offset) {
   if (offset < 0) throw dos::RunError(dos::kBadRecordNumber);
   const dos::Fd& f = files.data.fd;
   std::string text;
+  auto keep = [&](const char* bytes, size_t size) {
+    if (text.size() < kQuoteKeep) text.append(bytes, std::min(size, kQuoteKeep - text.size()));
+  };
   char buf[16384];
   // The byte before the line comes with the first read: it tells whether
   // the entry starts a line at all.
@@ -116,11 +119,11 @@ std::string ReadQuoteLine(const QuoteFiles& files, int32_t offset) {
     if (n <= from) throw dos::RunError(dos::kInputPastEnd);
     for (size_t i = from; i < n; ++i) {
       if (buf[i] == '\r' || buf[i] == '\n') {
-        if (text.size() < kQuoteKeep) text.append(buf + from, std::min(i - from, kQuoteKeep - text.size()));
+        keep(buf + from, i - from);
         return text;
       }
     }
-    if (text.size() < kQuoteKeep) text.append(buf + from, std::min(n - from, kQuoteKeep - text.size()));
+    keep(buf + from, n - from);
     at += static_cast<off_t>(n);
     n = f.ReadAt(buf, sizeof buf, at);
     from = 0;

@@ -39,7 +39,9 @@ int RetryOpen(const std::string& path, int flags, mode_t mode = 0) {
 // writer gives it the quotes' owner.
 void Dress(int fd, const std::string& dataPath) {
   struct stat ref {};
-  if (::stat(dataPath.c_str(), &ref) != 0 && ::stat(DirectoryOf(dataPath).c_str(), &ref) != 0) return;
+  if (::stat(dataPath.c_str(), &ref) != 0 && ::stat(DirectoryOf(dataPath).c_str(), &ref) != 0) {
+    return;
+  }
   if (::geteuid() == 0) (void)!::fchown(fd, ref.st_uid, ref.st_gid);
   ::fchmod(fd, 0644 | (ref.st_mode & 0022));
 }

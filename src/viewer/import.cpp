@@ -83,6 +83,9 @@ class Importer {
       err_ << "quoteview: " << shownName_ << ": not a text file\n";
       return false;
     }
+    // A NUL byte further on takes back what the file gave.
+    Totals before = totals;
+    int64_t rewindTo = data.End();
     ImportFormat format = command_.format.value_or(GuessFormat(start));
     EntryReader entries(lines, format);
     long read = 0, imported = 0, skipped = 0;
@@ -113,6 +116,12 @@ class Importer {
       }
       if (!data.Add(quote) || !data.Add(kLineEnd)) break;
       ++imported;
+    }
+    if (lines.SawNul()) {
+      totals = before;
+      data.Rewind(rewindTo);
+      err_ << "quoteview: " << shownName_ << ": not a text file\n";
+      return false;
     }
     if (lines.ReadFailed()) {
       err_ << "quoteview: " << shownName_ << ": " << std::strerror(EIO) << " after line "
@@ -221,6 +230,9 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   }
   if (!MendPair(dataPath, pointerPath, lock, err)) return 1;
   std::string realData = RealQuotePath(dataPath);
+  // What a killed writer left goes even when this import changes nothing.
+  dos::RemoveStaleTemporaries(realData);
+  dos::RemoveStaleTemporaries(RealQuotePath(pointerPath));
   OldData old;
   if (!command.replace && !OpenOldData(dataPath, old, err)) return 1;
   if (old.size > kLargestDataBytes) {
@@ -267,7 +279,17 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   }
   bool copied = old.fd < 0 || CopyStart(old.fd, data->Fd(), old.size);
   if (copied && !old.endsWithLf) copied = WriteAt(data->Fd(), kLineEnd, 2, old.size);
+  if (dos::PendingSignal() != 0) {
+    err << "quoteview: interrupted; " << dataPath << " unchanged\n";
+    return 1;
+  }
   if (writer.failed || !copied) {
+    err << "quoteview: cannot write " << dataPath << ": " << std::strerror(errno)
+        << "; nothing changed\n";
+    return 1;
+  }
+  // Quotes taken back (a file found to be no text) leave nothing behind.
+  if (::ftruncate(data->Fd(), writer.End()) != 0) {
     err << "quoteview: cannot write " << dataPath << ": " << std::strerror(errno)
         << "; nothing changed\n";
     return 1;
@@ -287,9 +309,9 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   // file; and no door opens the two between the renames.
   std::string failure;
   bool partly = false;
-  if (!CommitQuoteFiles(lock,
-                        {{realData, data.get(), old.size}, {RealQuotePath(pointerPath), pointer.get()}},
-                        failure, partly)) {
+  std::vector<NewQuoteFile> files = {{realData, data.get(), old.size},
+                                     {RealQuotePath(pointerPath), pointer.get()}};
+  if (!CommitQuoteFiles(lock, files, failure, partly)) {
     err << "quoteview: " << failure << (partly ? "; run quoteview --rebuild" : "; nothing changed")
         << "\n";
     return 1;

@@ -21,6 +21,9 @@ class DataWriter {
   // False once the bytes would not fit (tooLarge) or a write failed.
   bool Add(std::string_view bytes);
   bool Flush();
+  // Where the next byte goes; Rewind drops what was added after `end`.
+  int64_t End() const { return flushed_ + static_cast<int64_t>(buffer_.size()); }
+  void Rewind(int64_t end);
 
   bool tooLarge = false;
   bool failed = false;

@@ -47,7 +47,8 @@ bool Dress(int newFd, const std::string& target) {
 bool CopyRange(int from, int to, int64_t start, int64_t end) {
   char buffer[64 * 1024];
   while (start < end) {
-    ssize_t got = ::pread(from, buffer, static_cast<size_t>(std::min<int64_t>(sizeof buffer, end - start)), start);
+    size_t want = static_cast<size_t>(std::min<int64_t>(sizeof buffer, end - start));
+    ssize_t got = ::pread(from, buffer, want, start);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     for (ssize_t done = 0; done < got;) {

@@ -149,7 +149,9 @@ void ReplaceIndex(Viewer& v) {
     return stop;
   });
   // Esc keeps what was scanned; a termination request keeps the old index.
-  if (dos::PendingSignal() != 0) EndViewer(kSignalExitCode, "interrupted; " + s.PointerPath + " kept");
+  if (dos::PendingSignal() != 0) {
+    EndViewer(kSignalExitCode, "interrupted; " + s.PointerPath + " kept");
+  }
   // A file that grew past the limit during the scan; the old index stays.
   if (outcome.tooLarge) DataTooLarge(v, scanner.Position());
   counter.Show(outcome.scanCount);

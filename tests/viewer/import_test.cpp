@@ -12,6 +12,7 @@
 
 #include "quotedb/quote_index.h"
 #include "quote_dir.h"
+#include "quotedb/quote_lock.h"
 #include "run_plain.h"
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
@@ -190,7 +191,8 @@ TEST_F(Import, KilledWhileReadingLeavesNothing) {
     std::error_code error;
     for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
       std::string target = fs::read_symlink(fd.path(), error);
-      if (target.starts_with(dir.path()) && target.find("QUOTE.DAT") == std::string::npos)
+      if (target.starts_with(dir.path()) && target.find("QUOTE.DAT") == std::string::npos &&
+          target.find(quotedb::kLockName) == std::string::npos)
         return true;
     }
     return false;

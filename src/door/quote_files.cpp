@@ -39,6 +39,17 @@ OpenQuoteFile OpenOnce(const std::string& path) {
   return f;
 }
 
+// One read: a regular file gives fewer bytes than asked only at its end,
+// so nothing is asked twice.
+size_t ReadOnce(const dos::Fd& f, char* buf, size_t size, off_t at) {
+  ssize_t n;
+  do {
+    n = ::pread(f.get(), buf, size, at);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) dos::ThrowFileError();
+  return static_cast<size_t>(n);
+}
+
 void CheckReadable(const OpenQuoteFile& f) {
   if (f.missing) throw dos::RunError(dos::kFileNotFound);
   if (f.notRegular) throw dos::RunError(dos::kPathFileAccessError);
@@ -109,7 +120,7 @@ std::string ReadQuoteLine(const QuoteFiles& files, int32_t offset) {
   // The byte before the line comes with the first read: it tells whether
   // the entry starts a line at all.
   off_t at = offset > 0 ? offset - 1 : 0;
-  size_t n = f.ReadAt(buf, sizeof buf, at);
+  size_t n = ReadOnce(f, buf, sizeof buf, at);
   size_t from = 0;
   if (offset > 0) {
     if (!quotedb::EntryStartsLine(offset, files.data.size, n > 0 ? buf[0] : '\0')) ReportMismatch();
@@ -125,7 +136,7 @@ std::string ReadQuoteLine(const QuoteFiles& files, int32_t offset) {
     }
     keep(buf + from, n - from);
     at += static_cast<off_t>(n);
-    n = f.ReadAt(buf, sizeof buf, at);
+    n = ReadOnce(f, buf, sizeof buf, at);
     from = 0;
   }
 }

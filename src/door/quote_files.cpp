@@ -73,12 +73,13 @@ void ReportMissing(framework::Door& door, const std::string& name) {
 }  // namespace
 
 QuoteFiles::QuoteFiles(const std::string& dataPath, const std::string& pointerPath,
-                       const std::string& lockPath, dos::Clock& clock) {
-  // Held only while both are opened: from then on a rename changes nothing
-  // for the door, and an in-place rewrite waits for the door to let go.
-  quotedb::PairReadLock lock(lockPath, clock);
-  data = OpenOnce(dataPath);
-  pointer = OpenOnce(pointerPath);
+                       const std::string& lockPath, dos::Clock& clock)
+    : lock_(lockPath, clock), data(OpenOnce(dataPath)), pointer(OpenOnce(pointerPath)) {}
+
+void QuoteFiles::Close() {
+  data.fd.Close();
+  pointer.fd.Close();
+  lock_.Release();
 }
 
 void QuoteFilesPresent(framework::Door& door, QuoteFiles& files) {
@@ -86,8 +87,8 @@ void QuoteFilesPresent(framework::Door& door, QuoteFiles& files) {
                         : files.pointer.missing ? quotedb::kPointerName
                                                 : nullptr;
   if (!missing) return;
-  files.data.fd.Close();
-  files.pointer.fd.Close();
+  // No writer waits through the closing pause.
+  files.Close();
   ReportMissing(door, missing);
 }
 

@@ -25,11 +25,20 @@ struct OpenQuoteFile {
 
 // QUOTE.DAT and QUOTE.PTR opened together while writers are kept out of the
 // pair (quotedb::PairReadLock), so both are of the same generation; the open
-// descriptors stay valid whatever a writer renames afterwards.
+// descriptors stay valid whatever a writer renames afterwards, and a writer
+// that rewrites a file in place waits until the door has read (the object
+// is gone).
 class QuoteFiles {
  public:
   QuoteFiles(const std::string& dataPath, const std::string& pointerPath,
              const std::string& lockPath, dos::Clock& clock);
+  // Both files closed and the lock let go.
+  void Close();
+
+ private:
+  quotedb::PairReadLock lock_;
+
+ public:
   OpenQuoteFile data, pointer;
 };
 

@@ -27,6 +27,10 @@ class PairReadLock {
  public:
   PairReadLock(const std::string& lockPath, dos::Clock& clock);
   bool Held() const { return held_; }
+  void Release() {
+    fd_.Close();
+    held_ = false;
+  }
 
  private:
   dos::Fd fd_;

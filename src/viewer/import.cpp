@@ -75,6 +75,8 @@ class Importer {
   bool ImportFrom(int fd, DataWriter& data) {
     LineReader lines(fd);
     std::string_view start = lines.Start();
+    // A read cut short by a termination request is said once, by the caller.
+    if (lines.ReadFailed() && dos::PendingSignal() != 0) return false;
     if (lines.ReadFailed()) {
       err_ << "quoteview: " << shownName_ << ": " << std::strerror(EIO) << "\n";
       return false;
@@ -123,7 +125,7 @@ class Importer {
       err_ << "quoteview: " << shownName_ << ": not a text file\n";
       return false;
     }
-    if (lines.ReadFailed()) {
+    if (lines.ReadFailed() && dos::PendingSignal() == 0) {
       err_ << "quoteview: " << shownName_ << ": " << std::strerror(EIO) << " after line "
            << lines.LineNumber() << "\n";
       readFailed = true;

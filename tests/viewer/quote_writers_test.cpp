@@ -110,53 +110,62 @@ TEST_F(QuoteWriters, TheImportTakesABareCrForALineEndAndNoFileWithANul) {
   EXPECT_EQ(vt::ReadFile(dir.File("QUOTE.PTR")), Index("One\r\nTwo\r\nThree\r\nFour\r\n"));
 }
 
-// A line that never ends, fed as fast as the import reads it: SIGTERM ends
-// the import anyway, with nothing changed.
+// A line that never ends, fed as fast as the import reads it, or an input
+// that never comes: SIGTERM ends the import anyway, with nothing changed
+// and one line said.
 TEST_F(QuoteWriters, TerminationEndsAnImportInsideALineThatNeverEnds) {
   dir.Write("QUOTE.DAT", "Kept\r\n");
   dir.Write("QUOTE.PTR", Index("Kept\r\n"));
-  int input[2], errors[2];
-  ASSERT_EQ(pipe(input), 0);
-  ASSERT_EQ(pipe(errors), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(input[0], 0);
-    dup2(errors[1], 2);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    for (int fd : {input[0], input[1], errors[0], errors[1]}) close(fd);
-    execl(QUOTEVIEW_BIN, QUOTEVIEW_BIN, "--import", "--dir", dir.path().c_str(), "-", nullptr);
-    _exit(127);
-  }
-  close(input[0]);
-  close(errors[1]);
   // The feeder learns of the end through EPIPE.
   struct sigaction ignore {}, before {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &before);
-  std::atomic<long> fed{0};
-  std::thread feeder([&] {
-    std::string chunk(64 * 1024, 'x');
-    for (ssize_t n; (n = write(input[1], chunk.data(), chunk.size())) > 0;) fed += n;
-  });
-  while (fed < (8 << 20)) usleep(1000);  // well inside the line
-  kill(pid, SIGTERM);
-  int status = 0;
-  // Bounded: an import that ignores the signal is killed and fails here.
-  for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10 * 1000);
-  if (kill(pid, 0) == 0 && waitpid(pid, &status, WNOHANG) == 0) {
-    ADD_FAILURE() << "still reading 5 seconds after SIGTERM";
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
+  for (bool feed : {true, false}) {
+    int input[2], errors[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(errors), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(input[0], 0);
+      dup2(errors[1], 2);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      for (int fd : {input[0], input[1], errors[0], errors[1]}) close(fd);
+      execl(QUOTEVIEW_BIN, QUOTEVIEW_BIN, "--import", "--dir", dir.path().c_str(), "-", nullptr);
+      _exit(127);
+    }
+    close(input[0]);
+    close(errors[1]);
+    std::atomic<long> fed{0};
+    std::thread feeder([&] {
+      std::string chunk(64 * 1024, 'x');
+      if (!feed) chunk = "x";
+      for (ssize_t n; (n = write(input[1], chunk.data(), chunk.size())) > 0;) {
+        fed += n;
+        if (!feed) break;
+      }
+    });
+    while (fed < (feed ? 8 << 20 : 1)) usleep(1000);  // well inside the line
+    if (!feed) usleep(50 * 1000);                       // now waiting for more
+    kill(pid, SIGTERM);
+    int status = 0;
+    // Bounded: an import that ignores the signal is killed and fails here.
+    for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10 * 1000);
+    if (kill(pid, 0) == 0 && waitpid(pid, &status, WNOHANG) == 0) {
+      ADD_FAILURE() << "still reading 5 seconds after SIGTERM";
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    feeder.join();
+    close(input[1]);
+    ASSERT_TRUE(WIFEXITED(status)) << feed;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << feed;
+    EXPECT_EQ(viewer_test::DrainFd(errors[0]),
+              "quoteview: interrupted; " + dir.File("QUOTE.DAT") + " unchanged\n")
+        << feed;
+    EXPECT_EQ(vt::ReadFile(dir.File("QUOTE.DAT")), "Kept\r\n");
   }
-  feeder.join();
-  close(input[1]);
   sigaction(SIGPIPE, &before, nullptr);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(viewer_test::DrainFd(errors[0]), "quoteview: interrupted; " + dir.File("QUOTE.DAT") +
-                                                 " unchanged\n");
-  EXPECT_EQ(vt::ReadFile(dir.File("QUOTE.DAT")), "Kept\r\n");
 }
 
 }  // namespace

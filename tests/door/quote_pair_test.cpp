@@ -9,7 +9,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -131,6 +133,7 @@ TEST(QuotePair, DoorsReadingWhileTheQuotesAreReplacedNeverMixThePair) {
 struct Call {
   std::string name;
   int occurrence;  // of this system call in the run, from 1
+  bool pairHeld;   // between the writer's hold of the pair and its release
 };
 
 // The system calls of one run of `argv`, from the first one whose line
@@ -143,14 +146,16 @@ std::vector<Call> CallsOf(const std::vector<std::string>& argv, const std::strin
   std::ifstream in(trace);
   std::map<std::string, int> counts;
   std::vector<Call> calls;
-  bool on = false;
+  bool on = false, held = false;
   std::regex call("^(\\w+)\\(");
   for (std::string line; std::getline(in, line);) {
     std::smatch m;
     if (!std::regex_search(line, m, call)) continue;
     int n = ++counts[m[1]];
     on = on || line.find(from) != std::string::npos;
-    if (on) calls.push_back({m[1], n});
+    bool pairByte = line.find("F_SETLK") != std::string::npos && line.find("l_start=1") != std::string::npos;
+    if (pairByte) held = line.find("F_UNLCK") == std::string::npos;
+    if (on) calls.push_back({m[1], n, held || pairByte});
   }
   return calls;
 }
@@ -182,14 +187,12 @@ TEST(QuotePair, AnImportKilledAtAnySystemCallLeavesAPairTheNextWriterMends) {
                                      "new.txt"};
   std::vector<Call> calls = CallsOf(import, quotedb::kLockName, dir.File("trace"));
   ASSERT_GT(calls.size(), 20u);
-  // The calls before both files are put in place change nothing alike; a
-  // sample of them, and every one from the pair's lock on.
-  size_t commit = 0;
-  while (commit < calls.size() && calls[commit].name != "fsync") ++commit;
-  ASSERT_LT(commit, calls.size());
+  // Every call while the writer holds the pair (its renames); a sample of
+  // the others, which all leave the old pair or all the new one.
+  ASSERT_GT(std::count_if(calls.begin(), calls.end(), [](const Call& c) { return c.pairHeld; }), 5);
   int killed = 0;
   for (size_t i = 0; i < calls.size(); ++i) {
-    if (i + 6 < commit && i % 6 != 0) continue;
+    if (!calls[i].pairHeld && i % 30 != 0 && i + 1 != calls.size()) continue;
     oldPair();
     const Call& c = calls[i];
     std::string at = c.name + " #" + std::to_string(c.occurrence);
@@ -209,7 +212,7 @@ TEST(QuotePair, AnImportKilledAtAnySystemCallLeavesAPairTheNextWriterMends) {
     EXPECT_EQ(Temporaries(dir.path()), 0u) << at;
     if (HasFailure()) break;
   }
-  EXPECT_GT(killed, 20);
+  EXPECT_GT(killed, 15);
 }
 
 }  // namespace

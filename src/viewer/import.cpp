@@ -12,20 +12,20 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "quotedb/pair_check.h"
-#include "quotedb/quote_lock.h"
 #include "dos/clock.h"
 #include "dos/fd.h"
 #include "dos/replace_file.h"
 #include "dos/signals.h"
+#include "quotedb/pair_check.h"
+#include "quotedb/quote_lock.h"
 #include "viewer/cp437_encoder.h"
 #include "viewer/import_output.h"
 #include "viewer/import_reader.h"
 #include "viewer/import_text.h"
 #include "viewer/index_stream.h"
+#include "viewer/pair_commit.h"
 #include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
-#include "viewer/pair_commit.h"
 #include "viewer/rebuild.h"
 
 namespace viewer {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <memory>
 
-#include "dos/replace_file.h"
 #include "dos/clock.h"
+#include "dos/replace_file.h"
 #include "dos/signals.h"
 #include "viewer/index_stream.h"
+#include "viewer/pair_commit.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
-#include "viewer/pair_commit.h"
 
 namespace viewer {
 namespace {

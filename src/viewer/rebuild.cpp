@@ -8,15 +8,15 @@
 #include <memory>
 
 #include "dos/replace_file.h"
-#include "quotedb/quote_lock.h"
 #include "dos/signals.h"
+#include "quotedb/quote_lock.h"
 #include "viewer/box_text.h"
 #include "viewer/index_stream.h"
+#include "viewer/pair_commit.h"
+#include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/quote_window.h"
 #include "viewer/waits.h"
-#include "viewer/pair_commit.h"
-#include "viewer/quiet_rebuild.h"
 
 namespace viewer {
 namespace {

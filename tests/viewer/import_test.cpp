@@ -10,8 +10,8 @@
 
 #include <filesystem>
 
-#include "quotedb/quote_index.h"
 #include "quote_dir.h"
+#include "quotedb/quote_index.h"
 #include "quotedb/quote_lock.h"
 #include "run_plain.h"
 #include "support/pty_program.h"

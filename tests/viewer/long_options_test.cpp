@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "quotedb/quote_index.h"
 #include "quote_dir.h"
+#include "quotedb/quote_index.h"
 #include "run_plain.h"
 #include "support/temp_dir.h"
 

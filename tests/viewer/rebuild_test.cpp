@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "quotedb/quote_index.h"
 #include "quote_dir.h"
+#include "quotedb/quote_index.h"
 #include "viewer/quote_window.h"
 #include "viewer_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "console/cp437.h"
-#include "quotedb/quote_index.h"
 #include "quote_dir.h"
+#include "quotedb/quote_index.h"
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
 #include "viewer/quote_window.h"

@@ -24,12 +24,13 @@ std::string DirectoryOf(const std::string& path) {
 bool Dress(int newFd, const std::string& target) {
   int old = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
   if (old < 0) {
+    int why = errno;
     // A first file takes the directory's group, as the BBS's files have it.
     struct stat dir {};
-    if (errno == ENOENT && ::stat(DirectoryOf(target).c_str(), &dir) == 0) {
+    if (why == ENOENT && ::stat(DirectoryOf(target).c_str(), &dir) == 0) {
       (void)!::fchown(newFd, static_cast<uid_t>(-1), dir.st_gid);
     }
-    return errno == ENOENT || errno == ELOOP;
+    return why == ENOENT || why == ELOOP;
   }
   dos::Fd oldFd(old);
   struct stat was {}, now {};

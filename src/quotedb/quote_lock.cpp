@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "dos/file_lock.h"
@@ -44,6 +45,22 @@ void Dress(int fd, const std::string& dataPath) {
   }
   if (::geteuid() == 0) (void)!::fchown(fd, ref.st_uid, ref.st_gid);
   ::fchmod(fd, 0644 | (ref.st_mode & 0022));
+}
+
+// Empty when there is nothing at `path`.
+std::string RealPath(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  std::string real = resolved ? resolved : "";
+  std::free(resolved);
+  return real;
+}
+
+// A second lock of the same file would be released with the first: the
+// system keeps one set of locks per process and file.
+bool SameDirectory(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0 ||
+         (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
 }
 
 std::string Seconds(double s) {
@@ -99,6 +116,19 @@ WriterLock::WriterLock(const std::string& dataPath, double waitSeconds, dos::Clo
     return;
   }
   outcome_ = Wait(kTurnByte) ? Outcome::kTaken : outcome_;
+  if (outcome_ != Outcome::kTaken) return;
+  // Quote files linked from elsewhere: writers of every directory that
+  // links to them take turns on the lock beside them too.
+  std::string real = RealPath(dataPath);
+  if (!real.empty() && !SameDirectory(DirectoryOf(real), DirectoryOf(dataPath))) {
+    beside_ = std::make_unique<WriterLock>(real, waitSeconds, clock);
+    if (!beside_->Ok()) Adopt(*beside_);
+  }
+}
+
+void WriterLock::Adopt(const WriterLock& other) {
+  outcome_ = other.outcome_;
+  error_ = other.error_;
 }
 
 bool WriterLock::Wait(off_t byte) {
@@ -129,10 +159,17 @@ bool WriterLock::Wait(off_t byte) {
 
 bool WriterLock::HoldPair() {
   if (outcome_ == Outcome::kUnlocked) return true;
-  return fd_.valid() && Wait(kPairByte);
+  if (!fd_.valid() || !Wait(kPairByte)) return false;
+  if (beside_ && !beside_->HoldPair()) {
+    Adopt(*beside_);
+    dos::UnlockByte(fd_.get(), kPairByte);
+    return false;
+  }
+  return true;
 }
 
 void WriterLock::ReleasePair() {
+  if (beside_) beside_->ReleasePair();
   if (fd_.valid()) dos::UnlockByte(fd_.get(), kPairByte);
 }
 

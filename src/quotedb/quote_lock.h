@@ -6,6 +6,7 @@
 // The writers make the file writable only by who may write the quotes: a
 // reader can hold byte 0 or 1 shared, never exclusively, and writers wait
 // for that only a bounded time.
+#include <memory>
 #include <string>
 
 #include "dos/clock.h"
@@ -42,7 +43,8 @@ class WriterLock {
   enum class Outcome { kTaken, kUnlocked, kTimedOut, kInterrupted, kFailed };
 
   // Waits at most `waitSeconds` for the writers' turn (a termination signal
-  // ends the wait). A directory that takes no lock file (read-only) is
+  // ends the wait); a QUOTE.DAT that links into another directory also for
+  // the turn there. A directory that takes no lock file (read-only) is
   // kUnlocked: the writes then fail on their own.
   WriterLock(const std::string& dataPath, double waitSeconds, dos::Clock& clock);
   WriterLock(const WriterLock&) = delete;
@@ -61,6 +63,7 @@ class WriterLock {
 
  private:
   bool Wait(off_t byte);
+  void Adopt(const WriterLock& other);  // its failure as this one's
 
   std::string path_;
   double waitSeconds_;
@@ -68,6 +71,7 @@ class WriterLock {
   dos::Fd fd_;
   Outcome outcome_ = Outcome::kFailed;
   std::string error_;
+  std::unique_ptr<WriterLock> beside_;  // beside the target of a linked QUOTE.DAT
 };
 
 }  // namespace quotedb

@@ -50,6 +50,16 @@ TEST_F(QuoteWriters, LinkedQuoteFilesAreReplacedWhereTheyPoint) {
   EXPECT_EQ(viewer_test::FilesBesideTheLock(dir.File("shared")), 2u);
   ASSERT_EQ(Quoteview({"--rebuild", "--dir", "door"}).code, 0);
   EXPECT_TRUE(fs::is_symlink(dir.File("door/QUOTE.PTR")));
+  // Writers of every directory that links there take turns beside the target.
+  {
+    int fd = open(dir.File("shared/QUOTE.LCK").c_str(), O_RDONLY);
+    ASSERT_TRUE(dos::TryLockByte(fd, 0, dos::LockKind::kShared));
+    auto blocked = Quoteview({"--import", "--dir", "door", "--wait=0", "new.txt"});
+    EXPECT_EQ(blocked.code, 1);
+    EXPECT_NE(blocked.err.find("shared/QUOTE.LCK is held by process"), std::string::npos)
+        << blocked.err;
+    close(fd);
+  }
 
   // A second name of QUOTE.DAT shares the new quotes (written in place).
   ASSERT_EQ(link(shared.c_str(), dir.File("QUOTES.BAK").c_str()), 0);

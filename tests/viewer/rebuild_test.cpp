@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
+#include "dos/signals.h"
 #include "quote_dir.h"
 #include "quotedb/quote_index.h"
 #include "viewer/quote_window.h"
@@ -105,6 +107,17 @@ TEST_F(Rebuild, PauseLastsDelaySecs) {
   v.state.DelaySecs = 3;
   RebuildPointerFile(v);
   EXPECT_EQ(clock.sleepCalls, 3);
+}
+
+// Esc keeps what was scanned; a termination request keeps the old index.
+TEST_F(Rebuild, TerminationKeepsTheOldIndex) {
+  dos::InstallTerminationHandlers();
+  dir.Write("QUOTE.DAT", Lines(100));
+  dir.Write("QUOTE.PTR", "keep");
+  raise(SIGTERM);
+  EXPECT_EQ(ExitCodeOf([&] { RebuildPointerFile(v); }), 1);
+  dos::ClearPendingSignal();
+  EXPECT_EQ(Pointer(), "keep");
 }
 
 TEST_F(Rebuild, MissingDataEndsWithOneAndKeepsTheOldIndex) {

@@ -9,7 +9,7 @@ installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install o
 case "${1:-}" in
   programs) packages=(cmake make g++) ;;
   clang) packages=(cmake make clang) ;;
-  *) packages=(cmake make g++ pkg-config libgtest-dev libvterm-dev groff-base acl) ;;
+  *) packages=(cmake make g++ pkg-config libgtest-dev libvterm-dev groff-base strace acl) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done

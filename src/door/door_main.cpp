@@ -1,5 +1,8 @@
 #include "door/door_main.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "door/closing_pause.h"
 #include "door/quote_files.h"
 #include "door/quote_layout.h"
@@ -23,6 +26,8 @@ template <class Read>
 auto SaidOnFailure(const framework::CommandLine& cl, const char* name, Read read) {
   try {
     return read();
+  } catch (const QuotePairMismatch&) {
+    throw;
   } catch (const dos::RunError& e) {
     framework::TellSysop("cannot read quote file " + std::string(name) + " in " +
                          framework::DataDirectoryName(cl) + ": " + framework::ErrorMessage(e.ErrNum) +
@@ -39,19 +44,22 @@ void DoorMain(framework::Door& door, dos::Random& random) {
 
   int PauseCount = 10;
   random.Seed(door.clock.Now().secondsSinceMidnight);
-  QuoteFilesPresent(door);
-
   const auto& cl = door.session.Command;
-  const std::string pointerPath = framework::DataFile(cl, quotedb::kPointerName);
-  const std::string dataPath = framework::DataFile(cl, quotedb::kDataName);
-  int result = 0;
-  int32_t size = 0;
-  dos::SearchRecord found;
-  dos::FindFirst(pointerPath, 0, result, found);
-  dos::FileSize(found, size);
-  int32_t QuoteIndex = PickQuoteIndex(random, size);
-  int32_t offset = SaidOnFailure(cl, quotedb::kPointerName, [&] { return ReadPointerEntry(pointerPath, QuoteIndex); });
-  std::string QuoteText = SaidOnFailure(cl, quotedb::kDataName, [&] { return ReadQuoteLine(dataPath, offset); });
+  int32_t QuoteIndex;
+  std::string QuoteText;
+  {
+    // Both files opened once, as one pair; closed before anything is shown.
+    QuoteFiles files(framework::DataFile(cl, quotedb::kDataName),
+                     framework::DataFile(cl, quotedb::kPointerName),
+                     framework::DataFile(cl, quotedb::kLockName), door.clock);
+    files.logPath = framework::DataFile(cl, "ORACLUM.ERR");
+    QuoteFilesPresent(door, files);
+    int32_t size = static_cast<int32_t>(std::min<int64_t>(files.pointer.size, INT32_MAX));
+    QuoteIndex = PickQuoteIndex(random, size);
+    int32_t offset =
+        SaidOnFailure(cl, quotedb::kPointerName, [&] { return ReadPointerEntry(files, QuoteIndex); });
+    QuoteText = SaidOnFailure(cl, quotedb::kDataName, [&] { return ReadQuoteLine(files, offset); });
+  }
 
   PrintHeader(door, QuoteIndex);
   PrintQuote(door, QuoteText);

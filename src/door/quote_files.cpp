@@ -4,30 +4,57 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 
 #include "door/closing_pause.h"
-#include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dos/services.h"
 #include "framework/data_dir.h"
 #include "framework/door_exit.h"
 #include "framework/standard_error.h"
 #include "framework/text_file.h"
+#include "quotedb/pair_check.h"
 #include "quotedb/quote_index.h"
 
 namespace door {
 namespace {
 
-// Only a regular file: a FIFO or a device in the quote files' place must
-// not hang the door (opened without waiting, then checked).
-dos::Fd OpenQuoteFile(const std::string& path) {
-  dos::Fd fd = dos::Fd::Open(path, O_RDONLY | O_NONBLOCK);
+// One open and one fstat: whether the file is there as FileExists would
+// say (a directory is not; a FIFO or a device is, and must not hang the
+// door: opened without waiting), and its size.
+OpenQuoteFile OpenOnce(const std::string& path) {
+  OpenQuoteFile f;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  f.fd = dos::Fd(fd);
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    throw dos::RunError(dos::kPathFileAccessError);
+  if (!f.fd.valid() || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    f.fd.Close();
+    f.missing = true;
+    return f;
   }
-  return fd;
+  f.notRegular = !S_ISREG(st.st_mode);
+  f.size = st.st_size;
+  return f;
+}
+
+// One read: a regular file gives fewer bytes than asked only at its end,
+// so nothing is asked twice.
+size_t ReadOnce(const dos::Fd& f, char* buf, size_t size, off_t at) {
+  ssize_t n;
+  do {
+    n = ::pread(f.get(), buf, size, at);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) dos::ThrowFileError();
+  return static_cast<size_t>(n);
+}
+
+void CheckReadable(const OpenQuoteFile& f) {
+  if (f.missing) throw dos::RunError(dos::kFileNotFound);
+  if (f.notRegular) throw dos::RunError(dos::kPathFileAccessError);
 }
 
 void ReportMissing(framework::Door& door, const std::string& name) {
@@ -40,17 +67,36 @@ void ReportMissing(framework::Door& door, const std::string& name) {
   framework::DoorExit(door, "Y");
 }
 
+[[noreturn]] void ReportMismatch(const QuoteFiles& files) {
+  framework::TellSysop(kMismatchLine);
+  framework::AppendLine(files.logPath, std::string(" ORACLUM Error! ") + kMismatchLine);
+  throw QuotePairMismatch();
+}
+
 }  // namespace
 
-void QuoteFilesPresent(framework::Door& door) {
-  for (const char* name : {quotedb::kDataName, quotedb::kPointerName}) {
-    std::string path = framework::DataFile(door.session.Command, name);
-    if (dos::FileExists(path) != 0) continue;
-    framework::TellSysop("cannot open quote file " + std::string(name) + " in " +
-                         framework::DataDirectoryName(door.session.Command) + ": " +
-                         framework::WhyUnreadable(path));
-    ReportMissing(door, name);
-  }
+QuoteFiles::QuoteFiles(const std::string& dataPath, const std::string& pointerPath,
+                       const std::string& lockPath, dos::Clock& clock)
+    : lock_(lockPath, clock), data(OpenOnce(dataPath)), pointer(OpenOnce(pointerPath)) {}
+
+void QuoteFiles::Close() {
+  data.fd.Close();
+  pointer.fd.Close();
+  lock_.Release();
+}
+
+void QuoteFilesPresent(framework::Door& door, QuoteFiles& files) {
+  const char* missing = files.data.missing      ? quotedb::kDataName
+                        : files.pointer.missing ? quotedb::kPointerName
+                                                : nullptr;
+  if (!missing) return;
+  // No writer waits through the closing pause.
+  files.Close();
+  std::string path = framework::DataFile(door.session.Command, missing);
+  framework::TellSysop("cannot open quote file " + std::string(missing) + " in " +
+                       framework::DataDirectoryName(door.session.Command) + ": " +
+                       framework::WhyUnreadable(path));
+  ReportMissing(door, missing);
 }
 
 int32_t PickQuoteIndex(dos::Random& random, int32_t pointerFileSize) {
@@ -59,34 +105,47 @@ int32_t PickQuoteIndex(dos::Random& random, int32_t pointerFileSize) {
   return static_cast<int32_t>(std::floor(u * static_cast<double>(quoteCount)));
 }
 
-int32_t ReadPointerEntry(const std::string& pointerPath, int32_t index) {
-  dos::Fd f = OpenQuoteFile(pointerPath);
+int32_t ReadPointerEntry(const QuoteFiles& files, int32_t index) {
+  CheckReadable(files.pointer);
   if (index < 0) throw dos::RunError(dos::kBadRecordNumber);
   unsigned char bytes[quotedb::kEntryBytes];
   off_t at = static_cast<off_t>(index) * quotedb::kEntryBytes;
-  if (f.ReadAt(reinterpret_cast<char*>(bytes), sizeof bytes, at) != sizeof bytes) {
+  if (files.pointer.fd.ReadAt(reinterpret_cast<char*>(bytes), sizeof bytes, at) != sizeof bytes) {
     throw dos::RunError(dos::kInputPastEnd);
   }
   return quotedb::DecodeEntry(bytes);
 }
 
-std::string ReadQuoteLine(const std::string& dataPath, int32_t offset) {
-  dos::Fd f = OpenQuoteFile(dataPath);
+std::string ReadQuoteLine(const QuoteFiles& files, int32_t offset) {
+  CheckReadable(files.data);
   if (offset < 0) throw dos::RunError(dos::kBadRecordNumber);
+  const dos::Fd& f = files.data.fd;
   std::string text;
+  auto keep = [&](const char* bytes, size_t size) {
+    if (text.size() < kQuoteKeep) text.append(bytes, std::min(size, kQuoteKeep - text.size()));
+  };
   char buf[16384];
-  off_t at = offset;
+  // The byte before the line comes with the first read: it tells whether
+  // the entry starts a line at all.
+  off_t at = offset > 0 ? offset - 1 : 0;
+  size_t n = ReadOnce(f, buf, sizeof buf, at);
+  size_t from = 0;
+  if (offset > 0) {
+    if (!quotedb::EntryStartsLine(offset, files.data.size, n > 0 ? buf[0] : '\0')) ReportMismatch(files);
+    from = 1;
+  }
   for (;;) {
-    size_t n = f.ReadAt(buf, sizeof buf, at);
-    if (n == 0) throw dos::RunError(dos::kInputPastEnd);
-    for (size_t i = 0; i < n; ++i) {
+    if (n <= from) throw dos::RunError(dos::kInputPastEnd);
+    for (size_t i = from; i < n; ++i) {
       if (buf[i] == '\r') {
-        if (text.size() < kQuoteKeep) text.append(buf, std::min(i, kQuoteKeep - text.size()));
+        keep(buf + from, i - from);
         return text;
       }
     }
-    if (text.size() < kQuoteKeep) text.append(buf, std::min(n, kQuoteKeep - text.size()));
+    keep(buf + from, n - from);
     at += static_cast<off_t>(n);
+    n = ReadOnce(f, buf, sizeof buf, at);
+    from = 0;
   }
 }
 

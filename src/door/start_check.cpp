@@ -16,6 +16,7 @@
 #include "framework/error_report.h"
 #include "framework/line_choice.h"
 #include "framework/standard_error.h"
+#include "quotedb/pair_check.h"
 #include "quotedb/quote_index.h"
 
 namespace door {
@@ -141,45 +142,31 @@ void CheckLogs(const framework::CommandLine& cl, Findings& f) {
   else f.Problem("the door cannot write its logs in " + dir);
 }
 
-// Both files there and readable, and an index that fits the quotes: its
-// first entry 0, its last one the end of QUOTE.DAT (or the start of a last
-// line without an LF), just past an LF.
-void CheckQuoteFiles(const framework::CommandLine& cl, Findings& f) {
+// Both files there and readable, and an index that fits the quotes: read as
+// the door reads them (one open each, under the doors' shared lock), checked
+// as every writer checks the pair.
+void CheckQuoteFiles(const framework::CommandLine& cl, dos::Clock& clock, Findings& f) {
   std::string dir = framework::DataDirectoryName(cl);
-  std::string dataPath = framework::DataFile(cl, quotedb::kDataName);
-  std::string pointerPath = framework::DataFile(cl, quotedb::kPointerName);
+  QuoteFiles files(framework::DataFile(cl, quotedb::kDataName),
+                   framework::DataFile(cl, quotedb::kPointerName),
+                   framework::DataFile(cl, quotedb::kLockName), clock);
   bool there = true;
   for (const char* name : {quotedb::kDataName, quotedb::kPointerName}) {
+    const OpenQuoteFile& file = name == quotedb::kDataName ? files.data : files.pointer;
+    if (!file.missing) continue;
     std::string path = framework::DataFile(cl, name);
-    if (dos::FileExists(path) != 0) continue;
     f.Problem("cannot open quote file " + std::string(name) + " in " + dir + ": " + framework::WhyUnreadable(path));
     there = false;
   }
   if (!there) return;
   try {
-    int result = 0;
-    int32_t size = 0;
-    dos::SearchRecord found;
-    dos::FindFirst(pointerPath, 0, result, found);
-    dos::FileSize(found, size);
-    int64_t quotes = quotedb::EntriesInSize(static_cast<uint32_t>(size)) - 1;
-    if (ReadPointerEntry(pointerPath, 0) != 0 || quotes < 1) {
+    int64_t quotes = quotedb::EntriesInSize(static_cast<uint32_t>(std::min<int64_t>(files.pointer.size, INT32_MAX))) - 1;
+    if (ReadPointerEntry(files, 0) != 0 || quotes < 1) {
       f.Problem("QUOTE.PTR holds no quote of QUOTE.DAT: run quoteview /P in " + dir);
       return;
     }
-    ReadQuoteLine(dataPath, 0);
-    int32_t last = ReadPointerEntry(pointerPath, static_cast<int32_t>(quotes));
-    struct stat st {};
-    bool fits = ::stat(dataPath.c_str(), &st) == 0 && last > 0 && last <= st.st_size;
-    if (fits) {
-      // The end marker is the file's size; a last line without its LF has
-      // none, and then the last entry starts that line.
-      dos::Fd data = dos::Fd::Open(dataPath, O_RDONLY | O_NONBLOCK);
-      char before = 0, end = 0;
-      fits = data.ReadAt(&before, 1, last - 1) == 1 && before == '\n' &&
-             (last == st.st_size || (data.ReadAt(&end, 1, st.st_size - 1) == 1 && end != '\n'));
-    }
-    if (!fits) {
+    ReadQuoteLine(files, 0);  // a QUOTE.DAT that is no regular file is refused here
+    if (!quotedb::PairFits(files.data.fd.get(), files.data.size, files.pointer.fd.get(), files.pointer.size)) {
       f.Problem("QUOTE.PTR does not fit QUOTE.DAT: run quoteview /P in " + dir);
       return;
     }
@@ -256,7 +243,7 @@ int RunStartCheck(const std::vector<std::string>& args, const framework::EnvLook
     CheckWriteBack(session, f);
     CheckLine(session, f);
   }
-  CheckQuoteFiles(cl, f);
+  CheckQuoteFiles(cl, clock, f);
   CheckLogs(cl, f);
   return f.End();
 }

@@ -12,8 +12,12 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "dos/clock.h"
+#include "dos/fd.h"
 #include "dos/replace_file.h"
 #include "dos/signals.h"
+#include "quotedb/pair_check.h"
+#include "quotedb/quote_lock.h"
 #include "viewer/cp437_encoder.h"
 #include "viewer/data_summary.h"
 #include "viewer/door_fit.h"
@@ -25,10 +29,10 @@
 #include "viewer/import_text.h"
 #include "viewer/index_stream.h"
 #include "viewer/plain_line.h"
+#include "viewer/pair_commit.h"
 #include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
-#include "viewer/writer_lock.h"
 
 namespace viewer {
 namespace {
@@ -115,6 +119,8 @@ class Importer {
   bool ImportFrom(int fd, DataWriter& data) {
     LineReader lines(fd);
     std::string_view start = lines.Start();
+    // A read cut short by a termination request is said once, by the caller.
+    if (lines.ReadFailed() && dos::PendingSignal() != 0) return false;
     if (lines.ReadFailed()) {
       err_ << "quoteview: " << shownName_ << ": " << std::strerror(EIO) << "\n";
       return false;
@@ -124,6 +130,10 @@ class Importer {
       if (command_.verbose) out_ << shownName_ << ": skipped, not a text file\n";
       return false;
     }
+    // A NUL byte further on takes back what the file gave.
+    Totals before = totals;
+    bool anyReadBefore = anyRead;
+    int64_t rewindTo = data.Position();
     anyRead = true;
     ImportFormat format = command_.format.value_or(GuessFormat(start));
     EntryReader entries(lines, format, command_.codes);
@@ -147,7 +157,15 @@ class Importer {
       pendingAuthored = false;
     }
     if (havePending && !data.tooLarge && !data.failed && dos::PendingSignal() == 0) Take(pending, data);
-    if (lines.ReadFailed()) {
+    if (lines.SawNul()) {
+      totals = before;
+      anyRead = anyReadBefore;
+      data.Rewind(rewindTo);
+      totals.noText.push_back(shownName_);
+      if (command_.verbose) out_ << shownName_ << ": skipped, not a text file\n";
+      return false;
+    }
+    if (lines.ReadFailed() && dos::PendingSignal() == 0) {
       err_ << "quoteview: " << shownName_ << ": " << std::strerror(EIO) << " after line "
            << lines.LineNumber() << "\n";
       readFailed = true;
@@ -312,6 +330,29 @@ bool OpenOldData(const std::string& path, OldData& old, std::ostream& err) {
   return true;
 }
 
+// An index left by a writer that was killed between its two renames, or a
+// QUOTE.DAT edited by hand, is rebuilt before anything else, so that the
+// pair fits even when this import changes nothing.
+bool MendPair(const std::string& dataPath, const std::string& pointerPath,
+              quotedb::WriterLock& lock, std::ostream& err) {
+  int error = 0;
+  dos::Fd data(OpenRegularFile(dataPath, error));
+  dos::Fd pointer(OpenRegularFile(pointerPath, error));
+  if (!data.valid() || !pointer.valid()) return true;
+  struct stat d {}, p {};
+  if (::fstat(data.get(), &d) != 0 || ::fstat(pointer.get(), &p) != 0 ||
+      quotedb::PairFits(data.get(), d.st_size, pointer.get(), p.st_size))
+    return true;
+  RebuildOutcome mended = WriteIndexFor(data.get(), dataPath, pointerPath, lock);
+  if (!mended.ok) {
+    err << "quoteview: " << pointerPath << " does not fit " << dataPath << " and " << mended.error
+        << "\n";
+    return false;
+  }
+  err << "quoteview: " << pointerPath << " did not fit " << dataPath << "; rebuilt\n";
+  return true;
+}
+
 // iconv transliterates by the tables of the locale; a UTF-8 one has them.
 void UseUtf8Ctype() {
   for (const char* name : {"C.UTF-8", "C.utf8", ""})
@@ -358,7 +399,16 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
               const std::string& pointerPath, std::ostream& out, std::ostream& err) {
   bool utf8 = console::LocaleEncoding() == console::Encoding::kUtf8;
   UseUtf8Ctype();
-  WriterLock lock(dataPath);
+  quotedb::WriterLock lock(dataPath, command.wait, dos::SystemClock());
+  if (!lock.Ok()) {
+    err << "quoteview: " << LockFailure(lock, dataPath + " unchanged") << "\n";
+    return 1;
+  }
+  if (!MendPair(dataPath, pointerPath, lock, err)) return 1;
+  std::string realData = RealQuotePath(dataPath);
+  // What a killed writer left goes even when this import changes nothing.
+  dos::RemoveStaleTemporaries(realData);
+  dos::RemoveStaleTemporaries(RealQuotePath(pointerPath));
   OldData old;
   if (!command.replace && !OpenOldData(dataPath, old, err)) return 1;
   if (old.size > kLargestDataBytes) {
@@ -366,7 +416,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
     return 1;
   }
   int error = 0;
-  std::unique_ptr<dos::FileReplacement> data = dos::FileReplacement::Begin(dataPath, error);
+  std::unique_ptr<dos::FileReplacement> data = dos::FileReplacement::Begin(realData, error);
   if (!data) {
     err << "quoteview: cannot write " << dataPath << ": " << std::strerror(error) << "\n";
     return 1;
@@ -418,7 +468,17 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   }
   bool copied = old.fd < 0 || CopyStart(old.fd, data->Fd(), old.size);
   if (copied && !old.endsWithLf) copied = WriteAt(data->Fd(), kLineEnd, 2, old.size);
+  if (dos::PendingSignal() != 0) {
+    err << "quoteview: interrupted; " << dataPath << " unchanged\n";
+    return 1;
+  }
   if (writer.failed || !copied) {
+    err << "quoteview: cannot write " << dataPath << ": " << std::strerror(errno)
+        << "; nothing changed\n";
+    return 1;
+  }
+  // Quotes taken back (a file found to be no text) leave nothing behind.
+  if (::ftruncate(data->Fd(), writer.Position()) != 0) {
     err << "quoteview: cannot write " << dataPath << ": " << std::strerror(errno)
         << "; nothing changed\n";
     return 1;
@@ -430,17 +490,19 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
     err << "quoteview: " << index.error << "; nothing changed\n";
     return 1;
   }
-  // QUOTE.DAT first: after an append the old index still fits the longer
-  // file. After --replace a door starting between the two renames can pair
-  // the old index with the new quotes; no order of two renames avoids that.
-  if (!data->Commit(error)) {
-    err << "quoteview: cannot write " << dataPath << ": " << std::strerror(error)
-        << "; nothing changed\n";
+  if (dos::PendingSignal() != 0) {
+    err << "quoteview: interrupted; " << dataPath << " unchanged\n";
     return 1;
   }
-  if (!pointer->Commit(error)) {
-    err << "quoteview: cannot write " << pointerPath << ": " << std::strerror(error)
-        << "; run quoteview --rebuild\n";
+  // QUOTE.DAT first: after an append the old index still fits the longer
+  // file; and no door opens the two between the renames.
+  std::string failure;
+  bool partly = false;
+  std::vector<NewQuoteFile> files = {{realData, data.get(), old.size},
+                                     {RealQuotePath(pointerPath), pointer.get()}};
+  if (!CommitQuoteFiles(lock, files, failure, partly)) {
+    err << "quoteview: " << failure << (partly ? "; run quoteview --rebuild" : "; nothing changed")
+        << "\n";
     return 1;
   }
   ReportTotals(importer.totals, command, dataPath, index.entries - 1, out);

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "dos/signals.h"
 #include "viewer/index_stream.h"
 
 namespace viewer {
 namespace {
 
 constexpr size_t kWriteBufferBytes = 64 * 1024;
+constexpr int64_t kCopyPieceBytes = 8 << 20;
 
 }  // namespace
 
@@ -29,13 +31,16 @@ bool WriteAt(int fd, const char* data, size_t size, int64_t offset) {
 bool CopyStart(int from, int to, int64_t size) {
   loff_t in = 0, out = 0;
   while (in < size) {
-    ssize_t n = ::copy_file_range(from, &in, to, &out, static_cast<size_t>(size - in), 0);
+    // In pieces, so that a termination request is seen between them.
+    if (dos::PendingSignal() != 0) return false;
+    size_t piece = static_cast<size_t>(std::min<int64_t>(size - in, kCopyPieceBytes));
+    ssize_t n = ::copy_file_range(from, &in, to, &out, piece, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n > 0) continue;
     if (n == 0) return false;
     // Across file systems or kernels without it: read and write.
     char buffer[64 * 1024];
-    while (in < size) {
+    while (in < size && dos::PendingSignal() == 0) {
       ssize_t got = ::pread(from, buffer, std::min<int64_t>(sizeof buffer, size - in), in);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0 || !WriteAt(to, buffer, static_cast<size_t>(got), out)) return false;
@@ -78,6 +83,15 @@ std::string_view DataWriter::ReadBack(int64_t offset, size_t size, std::string& 
   }
   scratch.resize(got);
   return scratch;
+}
+
+void DataWriter::Rewind(int64_t end) {
+  if (end >= flushed_) {
+    buffer_.resize(static_cast<size_t>(end - flushed_));
+  } else {
+    buffer_.clear();
+    flushed_ = end;
+  }
 }
 
 bool DataWriter::Flush() {

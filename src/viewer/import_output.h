@@ -25,6 +25,8 @@ class DataWriter {
   int64_t Position() const { return flushed_ + static_cast<int64_t>(buffer_.size()); }
   // Up to `size` of the bytes written from `offset` on (buffered or not).
   std::string_view ReadBack(int64_t offset, size_t size, std::string& scratch) const;
+  // Drops what was added after `end`.
+  void Rewind(int64_t end);
 
   bool tooLarge = false;
   bool failed = false;

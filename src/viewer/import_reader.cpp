@@ -55,14 +55,30 @@ bool LineReader::Next(std::string& line, bool& cut) {
   Start();
   line.clear();
   cut = false;
+  // The LF of a CR LF whose CR ended the last line.
+  if (skipLf_) {
+    if (next_ == end_) Fill();
+    if (next_ < end_ && buffer_[next_] == '\n') ++next_;
+    skipLf_ = false;
+  }
   for (;;) {
+    // A line that never ends (a stream without LF) must not outlast a
+    // termination request.
+    if (dos::PendingSignal() != 0) return false;
     const char* from = buffer_.get() + next_;
-    const void* lf = std::memchr(from, '\n', end_ - next_);
-    size_t take = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) : end_ - next_;
+    size_t avail = end_ - next_;
+    size_t take = 0;
+    while (take < avail && from[take] != '\n' && from[take] != '\r' && from[take] != '\0') ++take;
+    if (take < avail && from[take] == '\0') {
+      sawNul_ = true;
+      return false;
+    }
     size_t room = kMaxEntryBytes - std::min(kMaxEntryBytes, line.size());
     line.append(from, std::min(take, room));
     if (take > room) cut = true;
-    if (lf) {
+    if (take < avail) {
+      // A bare CR ends a line as LF and CR LF do.
+      skipLf_ = from[take] == '\r';
       next_ += take + 1;
       break;
     }
@@ -73,7 +89,6 @@ bool LineReader::Next(std::string& line, bool& cut) {
     }
   }
   ++number_;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
 
@@ -84,7 +99,7 @@ bool IsFortuneSeparator(std::string_view line) {
 
 ImportFormat GuessFormat(std::string_view start) {
   for (size_t at = 0; at < start.size();) {
-    size_t lf = start.find('\n', at);
+    size_t lf = start.find_first_of("\r\n", at);
     if (lf == std::string_view::npos) break;  // the last line may be cut short
     if (IsFortuneSeparator(start.substr(at, lf - at))) return ImportFormat::kFortune;
     at = lf + 1;

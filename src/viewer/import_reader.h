@@ -19,10 +19,13 @@ class LineReader {
   explicit LineReader(int fd);
   // The first bytes of the file, for the guess of its format.
   std::string_view Start();
-  // The next line without its LF (and a CR before it); false at the end.
+  // The next line without its end (LF, CR LF or a bare CR); false at the
+  // end, at a NUL byte and when a termination signal is pending.
   // A line longer than kMaxEntryBytes keeps its start and sets `cut`.
   bool Next(std::string& line, bool& cut);
   bool ReadFailed() const { return failed_; }
+  // A NUL byte came: the file is no text, whatever came before.
+  bool SawNul() const { return sawNul_; }
   long LineNumber() const { return number_; }
 
  private:
@@ -31,7 +34,7 @@ class LineReader {
   int fd_;
   std::unique_ptr<char[]> buffer_;
   size_t next_ = 0, end_ = 0;
-  bool atEnd_ = false, failed_ = false, started_ = false;
+  bool atEnd_ = false, failed_ = false, started_ = false, sawNul_ = false, skipLf_ = false;
   long number_ = 0;
 };
 

@@ -45,7 +45,8 @@ bool LineScanner::Refill() {
 
 bool LineScanner::ScanAcrossBuffers() {
   next_ = end_;
-  while (Refill()) {
+  // A line of gigabytes must not outlast a termination request.
+  while (dos::PendingSignal() == 0 && Refill()) {
     if (const void* lf = std::memchr(buffer_.get(), '\n', end_)) {
       next_ = static_cast<size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
       NoteLineEnd();

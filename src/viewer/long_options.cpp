@@ -1,5 +1,6 @@
 #include "viewer/long_options.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "quotedb/quote_index.h"
@@ -18,9 +19,9 @@ namespace {
 constexpr const char kUsage[] =
     "Usage: quoteview --import [--replace] [--format=lines|fortune] [--from=ENCODING] [--codes]\n"
     "                 [--keep-lines] [--keep-duplicates] [--max-rows=N] [--max-length=N] [--no-fit]\n"
-    "                 [--verbose] [--dir DIR] FILE...\n"
+    "                 [--verbose] [--dir DIR] [--wait=SECONDS] FILE...\n"
     "       quoteview --export [--format=lines|fortune] [--dir DIR] [FILE|-]\n"
-    "       quoteview --rebuild [--dir DIR]\n"
+    "       quoteview --rebuild [--dir DIR] [--wait=SECONDS]\n"
     "  --import   add the quotes of UTF-8 text or fortune files to QUOTE.DAT, and rebuild QUOTE.PTR\n"
     "  --replace  start QUOTE.DAT afresh instead of adding to it\n"
     "  --format   one quote per line (lines) or entries between lines of \"%\" (fortune);\n"
@@ -38,6 +39,7 @@ constexpr const char kUsage[] =
     "  --export   write QUOTE.DAT as UTF-8 text to FILE or standard output\n"
     "  --rebuild  rebuild QUOTE.PTR from QUOTE.DAT and print the number of quotes\n"
     "  --dir DIR  the directory of QUOTE.DAT and QUOTE.PTR\n"
+    "  --wait=SECONDS  how long to wait for another writer of the quote files (30)\n"
     "       quoteview --help | --version\n"
     "       quoteview [/A] [/Bn] [/Dn] [/Fn] [/Nn] [/P] [/Qn] [/?]   (the viewer; /? explains)\n"
     "A FILE of \"-\" is standard input (standard output for --export). See quoteview(1).\n";
@@ -78,13 +80,25 @@ bool SetCount(std::string_view name, std::string_view value, long& count, std::s
   return true;
 }
 
-constexpr std::string_view kValueOptions[] = {"--format", "--dir", "--from", "--max-rows",
+constexpr std::string_view kValueOptions[] = {"--format", "--dir", "--from", "--max-rows", "--wait",
                                               "--max-length"};
 
 bool TakesValue(std::string_view name) {
   for (std::string_view v : kValueOptions)
     if (v == name) return true;
   return false;
+}
+
+bool SetWait(LongCommand& c, std::string_view value, std::string& error) {
+  std::string text(value);
+  char* end = nullptr;
+  double seconds = text.empty() ? -1 : std::strtod(text.c_str(), &end);
+  if (end == nullptr || *end != '\0' || !(seconds >= 0) || seconds > 1e6) {
+    error = "--wait takes a number of seconds, not '" + text + "'";
+    return false;
+  }
+  c.wait = seconds;
+  return true;
 }
 
 }  // namespace
@@ -159,6 +173,8 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
     } else if (name == "--no-fit") {
       c.fit = false;
       importOnly = true;
+    } else if (name == "--wait") {
+      ok = SetWait(c, *value, error);
     } else {
       error = "unknown option " + std::string(name);
       ok = false;
@@ -175,7 +191,7 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
   }
   if (c.action == LongCommand::Action::kRebuild &&
       (!c.files.empty() || c.replace || c.format || c.verbose || importOnly)) {
-    error = "--rebuild takes only --dir";
+    error = "--rebuild takes only --dir and --wait";
     return false;
   }
   if (c.action == LongCommand::Action::kExport &&
@@ -225,7 +241,7 @@ int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std:
                      err);
   }
 
-  RebuildOutcome outcome = RebuildQuietly(paths.DataPath, paths.PointerPath);
+  RebuildOutcome outcome = RebuildQuietly(paths.DataPath, paths.PointerPath, command.wait);
   if (!outcome.ok) {
     err << "quoteview: " << outcome.error << "\n";
     return 1;

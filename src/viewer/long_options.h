@@ -25,6 +25,7 @@ struct LongCommand {
   std::optional<long> maxLength;
   std::optional<std::string> from;  // the files' encoding; none: UTF-8, else CP437
   std::optional<std::string> dir;
+  double wait = 30;  // seconds a writer waits for the lock of the quote files
   std::vector<std::string> files;
 };
 

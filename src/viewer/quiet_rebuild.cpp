@@ -6,12 +6,13 @@
 #include <cstring>
 #include <memory>
 
+#include "dos/clock.h"
 #include "dos/replace_file.h"
 #include "dos/signals.h"
 #include "viewer/index_stream.h"
+#include "viewer/pair_commit.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
-#include "viewer/writer_lock.h"
 
 namespace viewer {
 namespace {
@@ -38,7 +39,8 @@ std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::str
     return nullptr;
   }
   int error = 0;
-  std::unique_ptr<dos::FileReplacement> pointer = dos::FileReplacement::Begin(pointerPath, error);
+  std::unique_ptr<dos::FileReplacement> pointer =
+      dos::FileReplacement::Begin(RealQuotePath(pointerPath), error);
   if (!pointer) {
     outcome = Failed(Cannot("write", pointerPath, error));
     return nullptr;
@@ -57,21 +59,34 @@ std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::str
 }
 
 RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath,
-                             const std::string& pointerPath) {
+                             const std::string& pointerPath, quotedb::WriterLock& lock) {
   RebuildOutcome outcome;
   std::unique_ptr<dos::FileReplacement> pointer =
       PrepareIndexFor(dataFd, dataPath, pointerPath, outcome);
-  int error = 0;
-  if (pointer && !pointer->Commit(error)) return Failed(Cannot("write", pointerPath, error));
+  if (!pointer) return outcome;
+  std::string error;
+  bool partly = false;
+  if (!CommitQuoteFiles(lock, {{RealQuotePath(pointerPath), pointer.get()}}, error, partly)) {
+    return Failed(error + "; " + pointerPath + " kept");
+  }
   return outcome;
 }
 
-RebuildOutcome RebuildQuietly(const std::string& dataPath, const std::string& pointerPath) {
-  WriterLock lock(dataPath);
+std::string LockFailure(const quotedb::WriterLock& lock, const std::string& kept) {
+  if (lock.outcome() == quotedb::WriterLock::Outcome::kInterrupted) return "interrupted; " + kept;
+  return lock.Error() + "; nothing changed";
+}
+
+RebuildOutcome RebuildQuietly(const std::string& dataPath, const std::string& pointerPath,
+                              double waitSeconds) {
+  quotedb::WriterLock lock(dataPath, waitSeconds, dos::SystemClock());
+  if (!lock.Ok()) return Failed(LockFailure(lock, pointerPath + " kept"));
+  // A killed import's copy of QUOTE.DAT goes as the index's own would.
+  dos::RemoveStaleTemporaries(RealQuotePath(dataPath));
   int error = 0;
   int fd = OpenRegularFile(dataPath, error);
   if (fd < 0) return Failed(OpenErrorText(dataPath, error));
-  RebuildOutcome outcome = WriteIndexFor(fd, dataPath, pointerPath);
+  RebuildOutcome outcome = WriteIndexFor(fd, dataPath, pointerPath, lock);
   ::close(fd);
   return outcome;
 }

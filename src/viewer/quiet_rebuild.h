@@ -6,6 +6,7 @@
 
 #include "dos/replace_file.h"
 #include "viewer/data_summary.h"
+#include "quotedb/quote_lock.h"
 
 namespace viewer {
 
@@ -23,10 +24,16 @@ std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::str
                                                       const std::string& pointerPath,
                                                       RebuildOutcome& outcome);
 
-// The same, put in place: the old index is replaced only by a complete one.
+// The same, put in place (the writers' `lock` held): the old index is
+// replaced only by a complete one.
 RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath,
-                             const std::string& pointerPath);
+                             const std::string& pointerPath, quotedb::WriterLock& lock);
 
-RebuildOutcome RebuildQuietly(const std::string& dataPath, const std::string& pointerPath);
+// The sysop's line for a writers' lock that was not taken.
+std::string LockFailure(const quotedb::WriterLock& lock, const std::string& kept);
+
+// Waits at most `waitSeconds` for another writer.
+RebuildOutcome RebuildQuietly(const std::string& dataPath, const std::string& pointerPath,
+                              double waitSeconds = quotedb::kDefaultWriterWaitSeconds);
 
 }  // namespace viewer

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+#include "dos/fd.h"
+#include "quotedb/pair_check.h"
 #include "quotedb/quote_index.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
@@ -40,15 +42,27 @@ bool PrecededByLf(int dataFd, int32_t offset) {
   return ReadAt(dataFd, &before, 1, int64_t{offset} - 1) == 1 && before == '\n';
 }
 
+// The pair left by a writer killed between its two renames, or a QUOTE.DAT
+// edited by hand, found at once rather than at the first stale entry drawn.
+bool FitsItsData(Viewer& v, int pointerFd) {
+  int error = 0;
+  dos::Fd data(OpenRegularFile(v.state.DataPath, error));
+  struct stat d {}, p {};
+  return !data.valid() || ::fstat(data.get(), &d) != 0 || ::fstat(pointerFd, &p) != 0 ||
+         quotedb::PairFits(data.get(), d.st_size, pointerFd, p.st_size);
+}
+
 }  // namespace
 
 int32_t CountPointerEntries(Viewer& v) {
   QuoteFile file = OpenQuoteFile(v, v.state.PointerPath, "rb");
-  if (!file.IsOpen()) {
+  if (!file.IsOpen() || (!v.state.PairChecked && !FitsItsData(v, file.Fd()))) {
+    file = QuoteFile();
     RebuildPointerFile(v);
     file = OpenQuoteFile(v, v.state.PointerPath, "rb");
     if (!file.IsOpen()) EndViewer(1);
   }
+  v.state.PairChecked = true;
   struct stat info {};
   int64_t entries = fstat(file.Fd(), &info) == 0 && info.st_size > 0
                         ? quotedb::EntriesInSize(static_cast<uint64_t>(info.st_size))

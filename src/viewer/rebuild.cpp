@@ -9,12 +9,14 @@
 
 #include "dos/replace_file.h"
 #include "dos/signals.h"
+#include "quotedb/quote_lock.h"
 #include "viewer/box_text.h"
 #include "viewer/index_stream.h"
+#include "viewer/pair_commit.h"
+#include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/quote_window.h"
 #include "viewer/waits.h"
-#include "viewer/writer_lock.h"
 
 namespace viewer {
 namespace {
@@ -114,22 +116,27 @@ namespace {
 
 // The scan and the new index in its place, while no other writer runs.
 void ReplaceIndex(Viewer& v) {
-  WriterLock lock(v.state.DataPath);
-  QuoteFile data = OpenQuoteFile(v, v.state.DataPath, "rb");
+  const ViewerState& s = v.state;
+  quotedb::WriterLock lock(s.DataPath, quotedb::kDefaultWriterWaitSeconds, v.clock);
+  if (!lock.Ok()) EndViewer(1, LockFailure(lock, s.PointerPath + " kept"));
+  // A killed import's copy of QUOTE.DAT goes as the index's own would.
+  dos::RemoveStaleTemporaries(RealQuotePath(s.DataPath));
+  QuoteFile data = OpenQuoteFile(v, s.DataPath, "rb");
   if (!data.IsOpen()) EndViewer(1);
   struct stat info {};
   if (fstat(data.Fd(), &info) == 0 && info.st_size > kLargestDataBytes) DataTooLarge(v, info.st_size);
+  std::string pointerTarget = RealQuotePath(s.PointerPath);
   std::unique_ptr<dos::FileReplacement> pointer;
   int fd = OpenWithRetries(
       [&] {
         int error = 0;
-        pointer = dos::FileReplacement::Begin(v.state.PointerPath, error);
+        pointer = dos::FileReplacement::Begin(pointerTarget, error);
         return pointer ? pointer->Fd() : -1;
       },
-      [&] { return ::access(v.state.PointerPath.c_str(), R_OK | W_OK) == 0; },
+      [&] { return ::access(s.PointerPath.c_str(), R_OK | W_OK) == 0; },
       [&] { v.clock.Sleep(kOpenRetrySeconds); });
   if (fd < 0) {
-    ShowOpenFailure(v, v.state.PointerPath);
+    ShowOpenFailure(v, s.PointerPath);
     EndViewer(1);
   }
 
@@ -141,12 +148,22 @@ void ReplaceIndex(Viewer& v) {
     counter.Tick(scanCount);
     return stop;
   });
+  // Esc keeps what was scanned; a termination request keeps the old index.
+  if (dos::PendingSignal() != 0) {
+    EndViewer(kSignalExitCode, "interrupted; " + s.PointerPath + " kept");
+  }
   // A file that grew past the limit during the scan; the old index stays.
   if (outcome.tooLarge) DataTooLarge(v, scanner.Position());
   counter.Show(outcome.scanCount);
 
-  int error = 0;
-  if (outcome.writeFailed || !pointer->Commit(error)) CloseFailed(v);
+  std::string error;
+  bool partly = false;
+  if (outcome.writeFailed || !CommitQuoteFiles(lock, {{pointerTarget, pointer.get()}}, error, partly)) {
+    if (lock.outcome() != quotedb::WriterLock::Outcome::kTaken &&
+        lock.outcome() != quotedb::WriterLock::Outcome::kUnlocked)
+      EndViewer(1, LockFailure(lock, s.PointerPath + " kept"));
+    CloseFailed(v);
+  }
   pointer.reset();
   CloseQuoteFile(v, data);
 }

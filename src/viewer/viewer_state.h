@@ -23,6 +23,7 @@ struct ViewerState {
   std::string VersionText = "1.9";
   std::string DataPath = "QUOTE.DAT";
   std::string PointerPath = "QUOTE.PTR";
+  bool PairChecked = false;  // the start's check of the pair is made once
 
   int32_t QuoteCount() const { return EntryCount - 1; }
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "dos/fake_clock.h"
 #include "dos/fd.h"
 #include "dos/run_error.h"
 #include "quotedb/quote_index.h"
@@ -33,10 +34,13 @@ TEST(QuoteFiles, AQuoteRunsUpToItsCr) {
   for (const auto& c : cases) {
     vt::TempDir dir;
     std::string data = dir.Write("QUOTE.DAT", c.data);
+    std::string index = dir.Write("QUOTE.PTR", "");
+    dos::FakeClock clock;
+    door::QuoteFiles files(data, index, dir.File("QUOTE.LCK"), clock);
     if (c.quote) {
-      EXPECT_EQ(door::ReadQuoteLine(data, c.offset), c.quote) << c.data;
+      EXPECT_EQ(door::ReadQuoteLine(files, c.offset), c.quote) << c.data;
     } else {
-      EXPECT_EQ(ErrorOf([&] { door::ReadQuoteLine(data, c.offset); }), dos::kInputPastEnd) << c.data;
+      EXPECT_EQ(ErrorOf([&] { door::ReadQuoteLine(files, c.offset); }), dos::kInputPastEnd) << c.data;
     }
   }
 }
@@ -52,7 +56,7 @@ TEST(QuoteFiles, EntriesBeyondWhatAnOffsetHoldsAreBadRecordNumbers) {
   {
     dos::Fd f = dos::Fd::Open(data, O_WRONLY | O_CREAT);
     f.WriteAll("first\r\n", 0);
-    f.WriteAll("near the limit\r\n", kNearLimit);
+    f.WriteAll("\nnear the limit\r\n", kNearLimit - 1);
     f.Truncate(off_t{1} << 32);
   }
   std::string ptr;
@@ -62,13 +66,15 @@ TEST(QuoteFiles, EntriesBeyondWhatAnOffsetHoldsAreBadRecordNumbers) {
     ptr.append(reinterpret_cast<char*>(b), 4);
   }
   std::string index = dir.Write("QUOTE.PTR", ptr);
-  EXPECT_EQ(door::ReadQuoteLine(data, door::ReadPointerEntry(index, 1)), "near the limit");
+  dos::FakeClock clock;
+  door::QuoteFiles files(data, index, dir.File("QUOTE.LCK"), clock);
+  EXPECT_EQ(door::ReadQuoteLine(files, door::ReadPointerEntry(files, 1)), "near the limit");
   for (int32_t i : {2, 3}) {
-    int32_t offset = door::ReadPointerEntry(index, i);
-    EXPECT_EQ(ErrorOf([&] { door::ReadQuoteLine(data, offset); }), dos::kBadRecordNumber) << i;
+    int32_t offset = door::ReadPointerEntry(files, i);
+    EXPECT_EQ(ErrorOf([&] { door::ReadQuoteLine(files, offset); }), dos::kBadRecordNumber) << i;
   }
-  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(index, -1); }), dos::kBadRecordNumber);
-  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(index, 4); }), dos::kInputPastEnd);
+  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(files, -1); }), dos::kBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(files, 4); }), dos::kInputPastEnd);
 }
 
 }  // namespace

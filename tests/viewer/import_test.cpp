@@ -13,7 +13,9 @@
 #include <map>
 #include <set>
 
+#include "quote_dir.h"
 #include "quotedb/quote_index.h"
+#include "quotedb/quote_lock.h"
 #include "run_plain.h"
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
@@ -35,7 +37,7 @@ struct Import : testing::Test {
   void ExpectIndexRight() const {
     EXPECT_EQ(vt::ReadFile(dir.File("QUOTE.PTR")), quotedb::EncodeIndex(quotedb::BuildIndex(Data())));
   }
-  size_t Files() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir.path()), {})); }
+  size_t Files() const { return viewer_test::FilesBesideTheLock(dir.path()); }
 
   vt::TempDir dir;
 };
@@ -155,7 +157,7 @@ TEST_F(Import, AnEndOfFileMarkAfterTheOldQuotesGoes) {
 // copies anything.
 TEST_F(Import, PastWhatTheIndexHoldsIsRefused) {
   std::string data = dir.Write("QUOTE.DAT", "");
-  dir.Write("QUOTE.PTR", "old!");
+  dir.Write("QUOTE.PTR", std::string(4, '\0'));
   ASSERT_EQ(truncate(data.c_str(), 2147483647 - 10), 0);  // sparse
   dir.Write("more.txt", "A quote that does not fit any more\n");
   auto run = Run({"more.txt"});
@@ -164,7 +166,7 @@ TEST_F(Import, PastWhatTheIndexHoldsIsRefused) {
                                 "into; nothing changed\n"))
       << run.err;
   EXPECT_EQ(fs::file_size(data), 2147483647u - 10);
-  EXPECT_EQ(vt::ReadFile(dir.File("QUOTE.PTR")), "old!");
+  EXPECT_EQ(vt::ReadFile(dir.File("QUOTE.PTR")), std::string(4, '\0'));
   EXPECT_EQ(Files(), 3u);
 }
 
@@ -194,7 +196,8 @@ TEST_F(Import, KilledWhileReadingLeavesNothing) {
     std::error_code error;
     for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
       std::string target = fs::read_symlink(fd.path(), error);
-      if (target.starts_with(dir.path()) && target.find("QUOTE.DAT") == std::string::npos)
+      if (target.starts_with(dir.path()) && target.find("QUOTE.DAT") == std::string::npos &&
+          target.find(quotedb::kLockName) == std::string::npos)
         return true;
     }
     return false;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "quote_dir.h"
 #include "quotedb/quote_index.h"
 #include "run_plain.h"
 #include "support/temp_dir.h"
@@ -52,12 +53,14 @@ TEST(LongOptions, Mistakes) {
       {{"q", "--import", "--format=csv", "f"}, "unknown format 'csv' (lines or fortune)"},
       {{"q", "--import", "f", "--dir"}, "option --dir needs a value"},
       {{"q", "--rebuild=yes"}, "option --rebuild takes no value"},
-      {{"q", "--rebuild", "f"}, "--rebuild takes only --dir"},
+      {{"q", "--rebuild", "f"}, "--rebuild takes only --dir and --wait"},
       {{"q", "--replace", "f"}, "--import or --rebuild is needed"},
       {{"q", "--quiet"}, "unknown option --quiet"},
-      {{"q", "--rebuild", "--no-fit"}, "--rebuild takes only --dir"},
+      {{"q", "--rebuild", "--no-fit"}, "--rebuild takes only --dir and --wait"},
       {{"q", "--export", "--from=LATIN1"}, "--export takes only --format, --dir and one FILE"},
       {{"q", "--import", "--max-length=9x", "f"}, "option --max-length needs a number of 1 or more"},
+      {{"q", "--rebuild", "--wait=-1"}, "--wait takes a number of seconds, not '-1'"},
+      {{"q", "--rebuild", "--wait=soon"}, "--wait takes a number of seconds, not 'soon'"},
   };
   for (const auto& [args, message] : cases) {
     LongCommand c;
@@ -69,9 +72,7 @@ TEST(LongOptions, Mistakes) {
 
 namespace fs = std::filesystem;
 
-size_t FilesIn(const std::string& dir) {
-  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {}));
-}
+size_t FilesIn(const std::string& dir) { return viewer_test::FilesBesideTheLock(dir); }
 
 TEST(ScriptedRebuild, WithoutATerminalPrintsTheEntryCount) {
   vt::TempDir dir;

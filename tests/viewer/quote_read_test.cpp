@@ -114,6 +114,17 @@ TEST_F(OddFiles, ShortIndexesShowAWindowAndEndWithZero) {
   }
 }
 
+// The index an append killed between its renames leaves: every entry still
+// starts a line, but the new quote has none. The start finds and mends it.
+TEST_F(OddFiles, AnIndexThatMissesQuotesIsRebuiltAsTheViewerStarts) {
+  std::string data = "One\r\nTwo\r\n";
+  dir.Write("QUOTE.DAT", data);
+  dir.Write("QUOTE.PTR", quotedb::EncodeIndex(quotedb::BuildIndex("One\r\n")));
+  EXPECT_EQ(Run({"/D0", "/A"}), 0);
+  EXPECT_EQ(Pointer(), quotedb::EncodeIndex(quotedb::BuildIndex(data)));
+  EXPECT_EQ(con.Text(4, 6, 3), "Two");
+}
+
 TEST_F(OddFiles, EmptyDatabase) {
   dir.Write("QUOTE.DAT", "");
   EXPECT_EQ(Run({"/D0"}), 0);  // the index is built: 4 bytes, quote 1 is empty

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
+#include "dos/signals.h"
+#include "quote_dir.h"
 #include "quotedb/quote_index.h"
 #include "viewer/quote_window.h"
 #include "viewer_fixture.h"
@@ -38,7 +41,7 @@ TEST_F(Rebuild, TwentyFiveLinesGiveTwentySixEntries) {
   EXPECT_EQ(con.Row(), 10);
   EXPECT_FALSE(con.cursorVisible);
   // Nothing but the two quote files is left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  EXPECT_EQ(viewer_test::FilesBesideTheLock(dir.path()), 2u);
 }
 
 TEST_F(Rebuild, DrawsTheProgressWindow) {
@@ -104,6 +107,17 @@ TEST_F(Rebuild, PauseLastsDelaySecs) {
   v.state.DelaySecs = 3;
   RebuildPointerFile(v);
   EXPECT_EQ(clock.sleepCalls, 3);
+}
+
+// Esc keeps what was scanned; a termination request keeps the old index.
+TEST_F(Rebuild, TerminationKeepsTheOldIndex) {
+  dos::InstallTerminationHandlers();
+  dir.Write("QUOTE.DAT", Lines(100));
+  dir.Write("QUOTE.PTR", "keep");
+  raise(SIGTERM);
+  EXPECT_EQ(ExitCodeOf([&] { RebuildPointerFile(v); }), 1);
+  dos::ClearPendingSignal();
+  EXPECT_EQ(Pointer(), "keep");
 }
 
 TEST_F(Rebuild, MissingDataEndsWithOneAndKeepsTheOldIndex) {

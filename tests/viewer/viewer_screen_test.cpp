@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "console/cp437.h"
+#include "quote_dir.h"
 #include "quotedb/quote_index.h"
 #include "support/captured_run.h"
 #include "support/pty_program.h"
@@ -250,7 +251,7 @@ TEST_F(ViewerScreen, QuoteFileTooLargeForTheIndexKeepsTheOldIndex) {
   EXPECT_EQ(Pointer(), old);
   EXPECT_NE(p->Output().find("QUOTE.DAT holds 2684354560 bytes, more than the 2147483647"),
             std::string::npos);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+  EXPECT_EQ(viewer_test::FilesBesideTheLock(dir.path()), 3u);
 }
 
 TEST_F(ViewerScreen, StaleEntryTriggersTheRebuild) {

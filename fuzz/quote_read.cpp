@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "door/quote_files.h"
+#include "dos/fake_clock.h"
 #include "harness.h"
 #include "quotedb/quote_index.h"
 #include "viewer/quote_read.h"
@@ -23,14 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   int fd = ::open(dataPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fuzz::Fail("QUOTE.DAT cannot be opened");
+  dos::FakeClock clock;
+  door::QuoteFiles files(dataPath, pointerPath, fuzz::ScratchDir() + "/QUOTE.LCK", clock);
+  files.logPath = fuzz::ScratchDir() + "/ORACLUM.ERR";
   for (size_t i = 0; i < entries.size(); ++i) {
     int32_t offset = entries[i];
-    if (i < indexed && door::ReadPointerEntry(pointerPath, static_cast<int32_t>(i)) != offset) {
+    if (i < indexed && door::ReadPointerEntry(files, static_cast<int32_t>(i)) != offset) {
       fuzz::Fail("index entry read back wrong");
     }
     try {
-      std::string line = door::ReadQuoteLine(dataPath, offset);
-      if (line.size() > door::kQuoteKeep || line.find_first_of("\r\n") != std::string::npos) fuzz::Fail("door line");
+      // A line runs to its CR; a lone LF stays in it.
+      std::string line = door::ReadQuoteLine(files, offset);
+      if (line.size() > door::kQuoteKeep || line.find('\r') != std::string::npos) fuzz::Fail("door line");
     } catch (const dos::RunError&) {
     }
     std::string line = viewer::ReadQuoteLine(fd, offset);

@@ -1,6 +1,7 @@
 #include "viewer/plain_line.h"
 
 #include <array>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,25 +45,25 @@ constexpr std::array<Kind, 256> MakeKinds() {
 constexpr std::array<Kind, 256> kKinds = MakeKinds();
 
 #if defined(__SSE2__)
-// Of sixteen bytes, those a plain run cannot copy as they are: bytes that
-// are not their own CP437 byte, a blank before anything but such a byte (a
-// blank before a marker is no part of the text), a hyphen before a hyphen
-// or a blank, and a blank or a hyphen last (the byte after it is not looked
-// at). A bit a byte.
+// Of the sixteen bytes at `p`, those a plain run cannot copy as they are:
+// bytes that are not their own CP437 byte, a blank before anything but such
+// a byte (a blank before a marker is no part of the text), and a hyphen
+// before a hyphen or a blank. The byte after each is read from `p + 1`. A
+// bit a byte.
 unsigned NotPlain(const unsigned char* p) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-  __m128i blank = is(' ');
+  __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+  auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };
   // Signed: bytes past 0x7F are below 0x21 too.
-  __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x21));
-  __m128i odd = _mm_or_si128(_mm_andnot_si128(blank, low), _mm_or_si128(is('\x7F'), is('`')));
-  odd = _mm_or_si128(odd, _mm_or_si128(_mm_or_si128(is('@'), is('^')), _mm_or_si128(is('|'), is('{'))));
-  odd = _mm_or_si128(odd, _mm_or_si128(is('}'), is('~')));
-  auto blanks = static_cast<unsigned>(_mm_movemask_epi8(blank));
-  auto hyphens = static_cast<unsigned>(_mm_movemask_epi8(is('-')));
-  auto lows = static_cast<unsigned>(_mm_movemask_epi8(low));
-  return static_cast<unsigned>(_mm_movemask_epi8(odd)) | (blanks & (((lows | hyphens) >> 1) | 0x8000)) |
-         (hyphens & (((hyphens | blanks) >> 1) | 0x8000));
+  auto low = [](__m128i x) { return _mm_cmplt_epi8(x, _mm_set1_epi8(0x21)); };
+  __m128i blank = is(v, ' '), hyphen = is(v, '-');
+  __m128i odd = _mm_or_si128(_mm_andnot_si128(blank, low(v)), _mm_or_si128(is(v, '\x7F'), is(v, '`')));
+  odd = _mm_or_si128(odd, _mm_or_si128(_mm_or_si128(is(v, '@'), is(v, '^')), _mm_or_si128(is(v, '|'), is(v, '{'))));
+  odd = _mm_or_si128(odd, _mm_or_si128(is(v, '}'), is(v, '~')));
+  __m128i nextHyphen = is(next, '-');
+  odd = _mm_or_si128(odd, _mm_and_si128(blank, _mm_or_si128(low(next), nextHyphen)));
+  odd = _mm_or_si128(odd, _mm_and_si128(hyphen, _mm_or_si128(is(next, ' '), nextHyphen)));
+  return static_cast<unsigned>(_mm_movemask_epi8(odd));
 }
 #endif
 
@@ -171,15 +172,18 @@ class PlainConverter {
   void CopyRun() {
     const unsigned char* run = p_;
 #if defined(__SSE2__)
-    while (end_ - run >= 16) {
+    while (end_ - run > 16) {
       unsigned stop = NotPlain(run);
-      if (stop != 0) {
-        run += __builtin_ctz(stop);
-        return Copy(run);
-      }
+      if (stop != 0) return Copy(run + __builtin_ctz(stop));
       run += 16;
     }
-#endif
+    // The last sixteen bytes or fewer, padded with NULs: a control code,
+    // which ends any run.
+    unsigned char last[32] = {};
+    std::memcpy(last, run, static_cast<size_t>(end_ - run));
+    unsigned stop = NotPlain(last);
+    return Copy(stop != 0 ? run + __builtin_ctz(stop) : end_);
+#else
     for (; run < end_; ++run) {
       Kind next = kKinds[*run];
       if (next == kHyphen && run + 1 < end_ && (run[1] == '-' || run[1] == ' ')) break;
@@ -188,6 +192,7 @@ class PlainConverter {
       if (next != kOwn && next != kHyphen && next != kBlank) break;
     }
     Copy(run);
+#endif
   }
 
   void Copy(const unsigned char* to) {

@@ -113,8 +113,9 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
   std::string carry;
   bool carryTooLong = false;
   int64_t lineStart = 0;
-  // A few lines' slots are fetched ahead while the next are hashed.
-  constexpr size_t kAhead = 16;
+  // A read's lines are hashed and their slots fetched a few hundred at a
+  // time, so that the fetches overlap.
+  constexpr size_t kAhead = 256;
   std::pair<uint64_t, int64_t> batch[kAhead];
   size_t batched = 0;
   auto flush = [&] {

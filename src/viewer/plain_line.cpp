@@ -50,7 +50,7 @@ constexpr std::array<Kind, 256> kKinds = MakeKinds();
 // a byte (a blank before a marker is no part of the text), and a hyphen
 // before a hyphen or a blank. The byte after each is read from `p + 1`. A
 // bit a byte.
-unsigned NotPlain(const unsigned char* p) {
+[[gnu::always_inline]] inline unsigned NotPlain(const unsigned char* p) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
   auto is = [](__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); };

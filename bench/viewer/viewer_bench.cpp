@@ -326,16 +326,23 @@ bool TextImportBench(int runs) {
 
 }  // namespace
 
-// Usage: quoteview_bench [lines [runs]]
+// Usage: quoteview_bench [--only=rebuild|import|text] [lines [runs]]
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--plain-index") return PlainIndex(argv[2], argv[3]);
   try {
+    std::string only;
+    if (argc > 1 && std::string(argv[1]).starts_with("--only=")) {
+      only = argv[1] + 7;
+      --argc;
+      ++argv;
+    }
+    auto wanted = [&only](const char* part) { return only.empty() || only == part; };
     long lines = argc > 1 ? std::atol(argv[1]) : kDefaultLines;
     int runs = argc > 2 ? std::atoi(argv[2]) : kDefaultRuns;
     std::string self = std::filesystem::canonical("/proc/self/exe");
-    bool rebuild = RebuildBench(std::max(lines, 1L), std::max(runs, 1), self);
-    bool import = ImportBench(std::max(runs, 1));
-    bool text = TextImportBench(std::max(std::min(runs, 5), 1));
+    bool rebuild = !wanted("rebuild") || RebuildBench(std::max(lines, 1L), std::max(runs, 1), self);
+    bool import = !wanted("import") || ImportBench(std::max(runs, 1));
+    bool text = !wanted("text") || TextImportBench(std::max(std::min(runs, 5), 1));
     return rebuild && import && text ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quoteview_bench: %s\n", e.what());

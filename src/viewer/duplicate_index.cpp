@@ -19,19 +19,32 @@ uint64_t Mix(uint64_t h) {
 
 }  // namespace
 
+// Two words a step in two lanes, so that the multiplications of one do not
+// wait for the other's.
 uint64_t QuoteHash(std::string_view quote) {
-  uint64_t h = 0x243F6A8885A308D3ull ^ (quote.size() * kMultiplier);
+  uint64_t a = 0x243F6A8885A308D3ull ^ (quote.size() * kMultiplier), b = 0x13198A2E03707344ull;
   const char* p = quote.data();
   size_t n = quote.size();
-  for (; n >= 8; p += 8, n -= 8) {
+  auto step = [](uint64_t h, uint64_t word) {
+    h = (h ^ word) * kMultiplier;
+    return h ^ (h >> 29);
+  };
+  for (; n >= 16; p += 16, n -= 16) {
+    uint64_t words[2];
+    std::memcpy(words, p, 16);
+    a = step(a, words[0]);
+    b = step(b, words[1]);
+  }
+  if (n >= 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
-    h = (h ^ word) * kMultiplier;
-    h ^= h >> 29;
+    a = step(a, word);
+    p += 8;
+    n -= 8;
   }
   uint64_t tail = 0;
   std::memcpy(&tail, p, n);
-  return Mix((h ^ tail) * kMultiplier);
+  return Mix((a ^ tail ^ (b << 23 | b >> 41)) * kMultiplier);
 }
 
 void DuplicateIndex::Reserve(size_t quotes) {
@@ -84,25 +97,25 @@ constexpr int64_t kMostReserved = 4 * 1024 * 1024;
 
 bool KnownQuotes::LoadOld(int64_t newBytes) {
   std::unique_ptr<char[]> buffer(new char[kReadBytes]);
-  int64_t oldLines = 0;
-  for (int64_t at = 0; oldFd_ >= 0 && at < oldSize_;) {
-    ssize_t n = ::pread(oldFd_, buffer.get(), std::min<int64_t>(kReadBytes, oldSize_ - at), at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(
-                                            p, '\n', static_cast<size_t>(buffer.get() + n - p))));
+  bool sized = false;
+  // The table is sized by the first read's lines, not by a pass of its own
+  // over the whole file; a file whose start misleads only grows the table.
+  auto size = [&](const char* from, size_t bytes) {
+    int64_t lines = 0;
+    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\n', bytes - (p - from))));
          ++p)
-      ++oldLines;
-    at += n;
-  }
-  int64_t average = oldLines > 0 ? std::max<int64_t>(oldSize_ / oldLines, 16) : 64;
-  index_.Reserve(static_cast<size_t>(oldLines + 1 + std::min(newBytes / average, kMostReserved)));
-  if (oldFd_ < 0) return true;
+      ++lines;
+    int64_t average = lines > 0 ? std::max<int64_t>(static_cast<int64_t>(bytes) / lines, 16) : 64;
+    int64_t oldLines = oldSize_ / average + 1;
+    index_.Reserve(static_cast<size_t>(oldLines + oldLines / 32 + std::min(newBytes / average, kMostReserved)));
+    sized = true;
+  };
   std::string carry;
   bool carryTooLong = false;
   int64_t lineStart = 0;
-  // A few lines' slots are fetched ahead while the next are hashed.
-  constexpr size_t kAhead = 16;
+  // A read's lines are hashed and their slots fetched a few hundred at a
+  // time, so that the fetches overlap.
+  constexpr size_t kAhead = 256;
   std::pair<uint64_t, int64_t> batch[kAhead];
   size_t batched = 0;
   auto flush = [&] {
@@ -116,10 +129,11 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
     batch[batched++] = {hash, lineStart};
     if (batched == kAhead) flush();
   };
-  for (int64_t at = 0; at < oldSize_;) {
+  for (int64_t at = 0; oldFd_ >= 0 && at < oldSize_;) {
     ssize_t n = ::pread(oldFd_, buffer.get(), std::min<int64_t>(kReadBytes, oldSize_ - at), at);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
+    if (!sized) size(buffer.get(), static_cast<size_t>(n));
     const char* p = buffer.get();
     const char* end = p + n;
     while (p < end) {
@@ -138,6 +152,7 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
     }
     at += n;
   }
+  if (!sized) index_.Reserve(static_cast<size_t>(1 + std::min<int64_t>(newBytes / 64, kMostReserved)));
   if (lineStart < oldSize_ && !carryTooLong) line(carry, false);
   flush();
   return true;

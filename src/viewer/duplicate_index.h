@@ -30,10 +30,10 @@ class DuplicateIndex {
   }
 
   size_t Size() const { return used_; }
-  // Brings the hash's slot towards the processor ahead of its use.
-  void Prefetch(uint64_t hash) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Check(hash))]);
-  }
+  // Brings the hash's slot towards the processor ahead of its use. A
+  // prefetch never faults, so an empty table needs no test (and GCC drops
+  // a prefetch that is the only thing a branch does).
+  void Prefetch(uint64_t hash) const { __builtin_prefetch(slots_.data() + Home(Check(hash))); }
 
  private:
   struct Slot {

@@ -116,6 +116,17 @@ class Importer {
   bool anyRead = false;
 
  private:
+  struct FileCounts {
+    long read = 0, imported = 0, skipped = 0, duplicates = 0, tooLong = 0;
+  };
+  struct Staged {
+    std::string quote;  // its memory used again
+    uint64_t hash = 0;
+    long firstLine = 0;
+    FileCounts before;  // the file's counts when it was read
+  };
+  static constexpr size_t kBatch = 16;
+
   bool ImportFrom(int fd, DataWriter& data) {
     LineReader lines(fd);
     std::string_view start = lines.Start();
@@ -157,6 +168,7 @@ class Importer {
       pendingAuthored = false;
     }
     if (havePending && !data.tooLarge && !data.failed && dos::PendingSignal() == 0) Take(pending, data);
+    Drain(data);
     if (lines.SawNul()) {
       totals = before;
       anyRead = anyReadBefore;
@@ -184,8 +196,13 @@ class Importer {
     return IsAttributionOnly(decoder_.Decode(raw, odd));
   }
 
+  // An entry converted and fitted waits in a batch; the batch's slots in
+  // the known quotes' table are fetched together, so that their memory
+  // latencies overlap instead of coming one after another.
   void Take(const RawEntry& entry, DataWriter& data) {
-    std::string& quote = quote_;
+    if (staged_.size() == stagedCount_) staged_.emplace_back();
+    Staged& staged = staged_[stagedCount_];
+    std::string& quote = staged.quote;
     quote.clear();
     if (!entry.tooLong) Convert(entry, quote);
     if (quote.empty() && !(command_.codes && !entry.tooLong)) {
@@ -193,10 +210,10 @@ class Importer {
       Note(entry.firstLine, entry.tooLong ? "entry skipped: longer than 64 KiB" : "entry skipped: empty");
       return;
     }
-    uint64_t hash = 0;
+    staged.hash = 0;
     if (!command_.keepDuplicates) {
-      hash = QuoteHash(quote);
-      known_.Prefetch(hash);  // on its way while the rows are counted
+      staged.hash = QuoteHash(quote);
+      known_.Prefetch(staged.hash);
     }
     if (!FitsTheDoor(quote, limits_)) {
       ++file_.tooLong;
@@ -204,22 +221,46 @@ class Importer {
       Note(entry.firstLine, "entry skipped: too long for the door");
       return;
     }
+    staged.firstLine = entry.firstLine;
+    staged.before = file_;
+    ++stagedCount_;
+    // Notes come in the file's order: --verbose takes one entry at a time.
+    if (stagedCount_ == (command_.verbose ? 1 : kBatch)) Drain(data);
+  }
+
+  // The batch into QUOTE.DAT, in order; what follows a write that failed is
+  // counted as if it had not been read.
+  void Drain(DataWriter& data) {
+    for (size_t i = 0; i < stagedCount_; ++i) {
+      if (data.tooLarge || data.failed) {
+        file_.read = staged_[i].before.read;
+        file_.skipped = staged_[i].before.skipped;
+        file_.tooLong = staged_[i].before.tooLong;
+        break;
+      }
+      Put(staged_[i], data);
+    }
+    stagedCount_ = 0;
+  }
+
+  void Put(const Staged& staged, DataWriter& data) {
+    const std::string& quote = staged.quote;
     if (!command_.keepDuplicates) {
-      if (known_.Has(quote, hash)) {
+      if (known_.Has(quote, staged.hash)) {
         ++file_.duplicates;
         ++totals.duplicates;
-        Note(entry.firstLine, "entry skipped: already there");
+        Note(staged.firstLine, "entry skipped: already there");
         return;
       }
     }
     int64_t offset = data.Position();
     if (!data.Add(quote) || !data.Add(kLineEnd)) return;
     // The file's own entries are all kept with --codes: it is the door's text.
-    if (!command_.keepDuplicates && !command_.codes) known_.Remember(hash, offset);
+    if (!command_.keepDuplicates && !command_.codes) known_.Remember(staged.hash, offset);
     if (quote.size() > kViewerLineBytes) {
       ++totals.pastViewer;
-      Note(entry.firstLine, "longer than the viewer's " + std::to_string(kViewerLineBytes) +
-                                " bytes: its window cuts it");
+      Note(staged.firstLine, "longer than the viewer's " + std::to_string(kViewerLineBytes) +
+                                 " bytes: its window cuts it");
     }
     ++file_.imported;
   }
@@ -282,10 +323,6 @@ class Importer {
     }
   }
 
-  struct FileCounts {
-    long read = 0, imported = 0, skipped = 0, duplicates = 0, tooLong = 0;
-  };
-
   const LongCommand& command_;
   std::ostream& out_;
   std::ostream& err_;
@@ -296,7 +333,8 @@ class Importer {
   std::string shownName_;
   Cp437Encoder encoder_;
   std::vector<SourceLine> decoded_;
-  std::string quote_;  // the entry being taken, its memory used again
+  std::vector<Staged> staged_;
+  size_t stagedCount_ = 0;
   std::vector<std::pair<FileId, std::string>> seen_;
   FileCounts file_;
 };

@@ -68,16 +68,6 @@ size_t NameStart(const std::u32string& s, size_t at) {
   return at;
 }
 
-bool EndsSentence(char32_t c) {
-  switch (c) {
-    case '.': case '!': case '?': case '"': case '\'': case ')':
-    case 0x2026: case 0x201D: case 0x2019: case 0x00BB:
-      return true;
-    default:
-      return false;
-  }
-}
-
 int Words(const std::u32string& s) {
   int words = 0;
   for (size_t i = 0; i < s.size(); ++i)
@@ -171,6 +161,16 @@ class QuoteWriter {
 constexpr size_t kShortLine = 45;
 
 }  // namespace
+
+bool EndsSentence(char32_t c) {
+  switch (c) {
+    case '.': case '!': case '?': case '"': case '\'': case ')':
+    case 0x2026: case 0x201D: case 0x2019: case 0x00BB:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::u32string DecodeLine(std::string_view bytes, size_t* rawBytes) {
   std::u32string out;

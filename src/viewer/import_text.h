@@ -34,6 +34,8 @@ struct Tail {
   size_t name = std::u32string::npos;
 };
 Tail FindTail(const std::u32string& line);
+// The text before a tail's marker may end with this.
+bool EndsSentence(char32_t c);
 
 // Reports one changed character: its line, what it was, what it became.
 using ChangeReport = std::function<void(long line, char32_t from, std::string_view to,

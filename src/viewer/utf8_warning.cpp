@@ -1,5 +1,8 @@
 #include "viewer/utf8_warning.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace viewer {
 namespace {
 
@@ -17,7 +20,12 @@ bool LooksLikeUtf8(std::string_view line) {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(line[k]); };
     unsigned char lead = byte(i);
     if (lead < 0x80) {
-      ++i;
+      // ASCII eight bytes a step: most of a line is.
+      for (++i; i + 8 <= line.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, line.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) break;
+      }
       continue;
     }
     size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;

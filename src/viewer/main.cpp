@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,8 +38,12 @@ int main(int argc, char** argv) {
     for (size_t i = 1; i < args.size(); ++i) args[i] = console::Cp437FromUtf8(args[i]);
   }
   // The viewer's windows need a terminal; from a script or cron only the
-  // long options work, and saying so beats a silent wait.
-  if (!::isatty(1)) {
+  // long options and /P (a rebuild that then ends) work, and saying so beats
+  // a silent wait.
+  bool rebuildAsked = std::any_of(args.begin() + 1, args.end(), [](const std::string& a) {
+    return a.size() >= 2 && std::toupper(static_cast<unsigned char>(a[1])) == 'P';
+  });
+  if (!::isatty(1) && !rebuildAsked) {
     std::fputs("quoteview: standard output is not a terminal: the viewer shows its quotes on one "
                "(quoteview --rebuild and --import run without)\n",
                stderr);

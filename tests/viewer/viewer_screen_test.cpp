@@ -324,6 +324,10 @@ TEST_F(ViewerScreen, WithoutATerminalSaysSoAndHIsHelp) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err.rfind("quoteview: standard output is not a terminal", 0), 0u) << run.err;
+  // A rebuild from cron needs no window: /P runs and ends as it always did.
+  auto rebuild = vt::RunCaptured({dir.File("quoteview"), "/D0", "/P"}, dir.path(), {}, 5);
+  EXPECT_EQ(rebuild.exitCode, 0) << rebuild.err;
+  EXPECT_EQ(std::filesystem::file_size(dir.File("QUOTE.PTR")), 16u);
   auto help = vt::RunCaptured({dir.File("quoteview"), "-h"}, dir.path(), {}, 5);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("Usage: quoteview", 0), 0u) << help.out;

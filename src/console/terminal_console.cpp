@@ -50,7 +50,8 @@ TerminalConsole::TerminalConsole(int in, int out, int ownedFd, Encoding encoding
       out_(out),
       emergency_(out),
       decoder_(encoding) {
-  if (in_ >= 0 && isatty(in_)) modes_.Take(in_, dos::MakeRawKeyboard);
+  // Take asks for the modes itself and takes nothing from what is no terminal.
+  if (in_ >= 0) modes_.Take(in_, dos::MakeRawKeyboard);
   CheckSize();
 }
 

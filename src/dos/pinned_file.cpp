@@ -55,7 +55,7 @@ bool PinnedFile::StillNamed(std::string& why) const {
   return false;
 }
 
-Fd PinnedFile::OpenSame(int flags, std::string& why) const {
+Fd PinnedFile::OpenSame(int flags, std::string& why, struct stat* seen) const {
   if (!StillNamed(why)) return Fd();
   int raw;
   do {
@@ -80,6 +80,7 @@ Fd PinnedFile::OpenSame(int flags, std::string& why) const {
     int fl = ::fcntl(fd.get(), F_GETFL);
     if (fl >= 0) ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
   }
+  if (seen) *seen = st;
   return fd;
 }
 

@@ -30,9 +30,11 @@ class FileReplacement {
   static std::unique_ptr<FileReplacement> Begin(const std::string& target, int& error,
                                                 const ReplaceOptions& options = {});
   // The same for the file `base` in the open directory `dirFd`, which stays
-  // the caller's.
+  // the caller's. A `givenMode` (>= 0) is the mode the caller gives the new
+  // file itself before it commits: the old file's is then not looked up.
   static std::unique_ptr<FileReplacement> BeginAt(int dirFd, const std::string& base, int& error,
-                                                  const ReplaceOptions& options = {});
+                                                  const ReplaceOptions& options = {},
+                                                  int givenMode = -1);
   ~FileReplacement();  // an uncommitted file is discarded
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -47,7 +49,7 @@ class FileReplacement {
  private:
   FileReplacement(std::string target, int dirFd, int fd, std::string named, ReplaceOptions options);
   static std::unique_ptr<FileReplacement> BeginIn(int ownDirFd, const std::string& base, int& error,
-                                                  const ReplaceOptions& options);
+                                                  const ReplaceOptions& options, int givenMode = -1);
   bool LinkAnonymous(int& error);
 
   std::string base_;  // the target's name within its directory

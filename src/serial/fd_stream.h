@@ -51,6 +51,9 @@ class FdStream {
 
   bool Lost() const { return lost_; }
   bool HasQueued() const { return next_ < queue_.size(); }
+  // Whether input and output were one device (by st_rdev) when the stream
+  // was made.
+  bool SameDevice() const { return sameDevice_; }
   void MarkLost() { lost_ = true; }
   // Stops using the descriptors; reads and writes do nothing afterwards.
   void Release();
@@ -67,6 +70,8 @@ class FdStream {
   bool writeNonBlocking_ = false;
   bool released_ = false;
   bool lost_ = false;
+  bool sameDevice_ = false;
+  bool inputReady_ = false;  // the last wait's poll saw input and nothing else
   std::chrono::milliseconds stallLimit_;
   std::string queue_;
   size_t next_ = 0;

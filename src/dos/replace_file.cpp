@@ -125,14 +125,14 @@ void RemoveStaleTemporaries(const std::string& path) {
 }
 
 FileReplacement::FileReplacement(std::string base, int dirFd, int fd, std::string named,
-                                 ReplaceOptions options)
-    : base_(std::move(base)), dirFd_(dirFd), fd_(fd), named_(std::move(named)),
+                                 ReplaceOptions options, bool ownsDir)
+    : base_(std::move(base)), dirFd_(dirFd), ownsDir_(ownsDir), fd_(fd), named_(std::move(named)),
       options_(std::move(options)) {}
 
 FileReplacement::~FileReplacement() {
   if (!committed_ && !named_.empty()) ::unlinkat(dirFd_, named_.c_str(), 0);
   if (fd_ >= 0) ::close(fd_);
-  ::close(dirFd_);
+  if (ownsDir_) ::close(dirFd_);
 }
 
 std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& target, int& error,
@@ -148,7 +148,8 @@ std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& targe
 
 std::unique_ptr<FileReplacement> FileReplacement::BeginAt(int dirFd, const std::string& base,
                                                           int& error, const ReplaceOptions& options,
-                                                          int givenMode) {
+                                                          int givenMode, bool borrow) {
+  if (borrow) return BeginIn(dirFd, base, error, options, givenMode, false);
   int own = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
   if (own < 0) {
     error = errno;
@@ -159,7 +160,7 @@ std::unique_ptr<FileReplacement> FileReplacement::BeginAt(int dirFd, const std::
 
 std::unique_ptr<FileReplacement> FileReplacement::BeginIn(int dirFd, const std::string& base,
                                                           int& error, const ReplaceOptions& options,
-                                                          int givenMode) {
+                                                          int givenMode, bool ownsDir) {
   RemoveStaleTemporaries(dirFd, base);
   mode_t mode = 0666;
   bool keepMode = false;
@@ -184,13 +185,13 @@ std::unique_ptr<FileReplacement> FileReplacement::BeginIn(int dirFd, const std::
   }
   if (fd < 0) {
     error = errno;
-    ::close(dirFd);
+    if (ownsDir) ::close(dirFd);
     return nullptr;
   }
   // The umask applied at creation; the old file's bits are what it had.
   if (keepMode) ::fchmod(fd, mode);
   return std::unique_ptr<FileReplacement>(
-      new FileReplacement(base, dirFd, fd, named, options));
+      new FileReplacement(base, dirFd, fd, named, options, ownsDir));
 }
 
 bool FileReplacement::LinkAnonymous(int& error) {
@@ -329,7 +330,7 @@ bool ReplaceWholeFileAt(int dirFd, const std::string& base, std::string_view byt
                         const FileLookAndAttributes& keep, const ReplaceOptions& options) {
   int error = 0;
   std::unique_ptr<FileReplacement> file =
-      FileReplacement::BeginAt(dirFd, base, error, options, static_cast<int>(keep.look.mode));
+      FileReplacement::BeginAt(dirFd, base, error, options, static_cast<int>(keep.look.mode), true);
   if (!file) {
     if (RefusesNewFiles(error)) return false;
     errno = error;

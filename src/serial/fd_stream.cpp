@@ -66,6 +66,7 @@ FdStream::FdStream(int inFd, int outFd, std::chrono::milliseconds stallLimit)
   inSocket_ = inSeen && S_ISSOCK(in.st_mode);
   outSocket_ = outSeen && S_ISSOCK(out.st_mode);
   sameDevice_ = inSeen && outSeen && in.st_rdev == out.st_rdev;
+  if (outSeen) outType_ = out.st_mode & S_IFMT;
   if (outSocket_) return;  // send() takes MSG_DONTWAIT per call
   int flags = fcntl(outFd, F_GETFL);
   if (flags >= 0 && (flags & O_NONBLOCK)) {
@@ -236,15 +237,15 @@ bool IsPseudoTerminal(int fd) {
 // Bytes written to `fd` that its reader has not taken yet, or -1 when the
 // descriptor does not say. `pty` is whether it is a pseudo-terminal, when
 // that was asked (-1: not yet).
-int Unread(int fd, bool socket, int& pty) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0) return -1;
+// `type` is the descriptor's S_IFMT, seen when the stream was made (0: not seen).
+int Unread(int fd, mode_t type, bool socket, int& pty) {
+  if (type == 0) return -1;
   int n = 0;
   if (socket) return ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;  // SIOCOUTQ
-  if (S_ISFIFO(st.st_mode)) return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+  if (S_ISFIFO(type)) return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
   // A serial port counts what its UART has still to send; a pseudo-terminal
   // always says 0, whatever its host has not read.
-  if (S_ISCHR(st.st_mode) && isatty(fd)) {
+  if (S_ISCHR(type) && isatty(fd)) {
     if (pty < 0) pty = IsPseudoTerminal(fd) ? 1 : 0;
     if (pty == 0) return ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;
   }
@@ -263,7 +264,7 @@ void FdStream::Drain(std::chrono::milliseconds most) {
   constexpr auto kStep = milliseconds(5);
   int unread;
   int pty = -1;
-  while ((unread = Unread(writeFd_, outSocket_, pty)) > 0 && steady_clock::now() < until) {
+  while ((unread = Unread(writeFd_, outType_, outSocket_, pty)) > 0 && steady_clock::now() < until) {
     if (dos::PendingSignal() != 0) return;
     std::this_thread::sleep_for(kStep);
   }

@@ -3,6 +3,8 @@
 // that give up on a caller who stops taking bytes, and the memory of a
 // hang-up. The descriptors belong to whoever opened them; only the private
 // non-blocking opening made for writing is closed here.
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -71,6 +73,7 @@ class FdStream {
   bool released_ = false;
   bool lost_ = false;
   bool sameDevice_ = false;
+  mode_t outType_ = 0;  // S_IFMT of the output, which its reopening shares
   bool inputReady_ = false;  // the last wait's poll saw input and nothing else
   std::chrono::milliseconds stallLimit_;
   std::string queue_;

@@ -3,17 +3,39 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace console {
 
 namespace {
+
+// The terminal's name, as ttyname finds it: the name /proc gives the
+// descriptor, when it is this very device. The C library's ttyname would
+// first ask twice more whether `fd` is a terminal, which the caller knows.
+// ttyname itself where /proc does not tell.
+std::string TerminalName(int fd) {
+  std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  struct stat own {}, named {};
+  char link[PATH_MAX];
+  if (fstat(fd, &own) == 0) {
+    ssize_t n = readlink(proc.c_str(), link, sizeof link - 1);
+    if (n > 0 && link[0] == '/') {
+      link[n] = '\0';
+      if (stat(link, &named) == 0 && named.st_ino == own.st_ino && named.st_dev == own.st_dev) return link;
+    }
+  }
+  const char* name = ttyname(fd);
+  return name ? name : "";
+}
 
 // How long the rest of an escape sequence may take before a lone ESC counts
 // as the Esc key.
@@ -50,7 +72,8 @@ TerminalConsole::TerminalConsole(int in, int out, int ownedFd, Encoding encoding
       out_(out),
       emergency_(out),
       decoder_(encoding) {
-  if (in_ >= 0 && isatty(in_)) modes_.Take(in_, dos::MakeRawKeyboard);
+  // Take asks for the modes itself and takes nothing from what is no terminal.
+  if (in_ >= 0) modes_.Take(in_, dos::MakeRawKeyboard);
   CheckSize();
 }
 
@@ -143,8 +166,8 @@ std::unique_ptr<Console> OpenTerminal(int in, int out, Encoding encoding) {
   int keys = in >= 0 && isatty(in) ? in : -1;
   // The terminal opened again by its name: a description of the console's
   // own, so that writing without waiting changes nothing the shell shares.
-  const char* name = ttyname(out);
-  const int own = name ? open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK) : -1;
+  const std::string name = TerminalName(out);
+  const int own = !name.empty() ? open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK) : -1;
   if (own < 0) return std::make_unique<TerminalConsole>(keys, out, -1, encoding);
   return std::make_unique<TerminalConsole>(keys, own, own, encoding);
 }

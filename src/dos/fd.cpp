@@ -25,9 +25,9 @@ Fd Fd::Open(const std::string& path, int flags, mode_t mode) {
   return Fd(fd);
 }
 
-Fd Fd::OpenRegular(const std::string& path, int flags) {
+Fd Fd::OpenRegular(const std::string& path, int flags, off_t* size) {
   // O_NONBLOCK: opening a FIFO would otherwise wait for its other end; on a
-  // regular file it means nothing, and it is taken off again anyway.
+  // regular file it means nothing, and it is taken off again unless asked for.
   int raw = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   // ENXIO: a FIFO that nobody reads, opened for writing.
   if (raw < 0 && errno == ENXIO) throw RunError(kPathFileAccessError);
@@ -40,6 +40,7 @@ Fd Fd::OpenRegular(const std::string& path, int flags) {
     int fl = ::fcntl(fd.get(), F_GETFL);
     if (fl >= 0) ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
   }
+  if (size) *size = st.st_size;
   return fd;
 }
 
@@ -73,7 +74,7 @@ void Fd::WriteAll(std::string_view bytes, off_t offset) const {
   }
 }
 
-std::string Fd::ReadAll(size_t most) const {
+std::string Fd::ReadAll(size_t most, off_t sizeAtOpen) const {
   std::string data;
   char buf[65536];
   while (data.size() < most) {
@@ -82,6 +83,8 @@ std::string Fd::ReadAll(size_t most) const {
     if (n < 0) ThrowFileError();
     if (n == 0) break;
     data.append(buf, static_cast<size_t>(n));
+    bool shortRead = static_cast<size_t>(n) < sizeof buf;
+    if (sizeAtOpen >= 0 && shortRead && data.size() >= static_cast<size_t>(sizeAtOpen)) break;
   }
   return data;
 }

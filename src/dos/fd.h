@@ -24,7 +24,8 @@ class Fd {
   // Opens a regular file (created when flags say so, 0644); anything else (a
   // FIFO, a device, a socket, a directory) is error 75 at once, without
   // waiting for a peer.
-  static Fd OpenRegular(const std::string& path, int flags);
+  // `size`, when given, gets the file's size at the opening.
+  static Fd OpenRegular(const std::string& path, int flags, off_t* size = nullptr);
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
@@ -37,8 +38,10 @@ class Fd {
   // Every byte from the current position, or from offset when it is given
   // (>= 0); throws RunError when a write fails or writes nothing.
   void WriteAll(std::string_view bytes, off_t offset = -1) const;
-  // The whole file from the current position, at most `most` bytes.
-  std::string ReadAll(size_t most) const;
+  // The whole file from the current position, at most `most` bytes. Given
+  // the size of a regular file from its opening, a read that comes up short
+  // once that much is in is its end, and no further read asks again.
+  std::string ReadAll(size_t most, off_t sizeAtOpen = -1) const;
   // Cuts or extends the file to `length` bytes; throws RunError.
   void Truncate(off_t length) const;
   // Puts what was written on the disk before returning; throws RunError.

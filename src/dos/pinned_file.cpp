@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace dos {
@@ -25,13 +26,35 @@ std::string WhatBecameOf(int lstatResult, const struct stat& st) {
   return "was replaced by another file";
 }
 
-}  // namespace
-
-std::optional<PinnedFile> PinnedFile::Pin(const std::string& path) {
+// `path` with every link resolved, as realpath gives it. The kernel names
+// what it opened in one look, where realpath reads each component; realpath
+// where /proc cannot tell.
+std::optional<std::string> Resolved(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) {
+    char name[PATH_MAX];
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = ::readlink(link.c_str(), name, sizeof name);
+    ::close(fd);
+    if (n > 0 && static_cast<size_t>(n) < sizeof name && name[0] == '/')
+      return std::string(name, static_cast<size_t>(n));
+  }
   char* resolved = ::realpath(path.c_str(), nullptr);
   if (!resolved) return std::nullopt;
   std::string real = resolved;
   std::free(resolved);
+  return real;
+}
+
+}  // namespace
+
+std::optional<PinnedFile> PinnedFile::Pin(const std::string& path) {
+  std::optional<std::string> resolved = Resolved(path);
+  if (!resolved) return std::nullopt;
+  std::string real = std::move(*resolved);
   size_t slash = real.rfind('/');
   std::string dir = slash == 0 ? "/" : real.substr(0, slash);
   std::string name = real.substr(slash + 1);
@@ -55,7 +78,7 @@ bool PinnedFile::StillNamed(std::string& why) const {
   return false;
 }
 
-Fd PinnedFile::OpenSame(int flags, std::string& why) const {
+Fd PinnedFile::OpenSame(int flags, std::string& why, struct stat* seen) const {
   if (!StillNamed(why)) return Fd();
   int raw;
   do {
@@ -80,6 +103,7 @@ Fd PinnedFile::OpenSame(int flags, std::string& why) const {
     int fl = ::fcntl(fd.get(), F_GETFL);
     if (fl >= 0) ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
   }
+  if (seen) *seen = st;
   return fd;
 }
 

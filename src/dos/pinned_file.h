@@ -30,7 +30,8 @@ class PinnedFile {
   // is still the pinned file. Otherwise an invalid Fd, and `why` says what
   // became of it ("was removed", "was replaced by a link", ...), or is left
   // empty, with errno set, when the file is still there but cannot be opened.
-  Fd OpenSame(int flags, std::string& why) const;
+  // `seen`, when given, gets what the opened file's fstat said.
+  Fd OpenSame(int flags, std::string& why, struct stat* seen = nullptr) const;
   // Whether the name still names the pinned file; `why` as for OpenSame.
   bool StillNamed(std::string& why) const;
 

@@ -97,18 +97,23 @@ std::string TemporaryName(const std::string& base, long pid, const std::string& 
 void RemoveStaleTemporaries(int dirFd, const std::string& base) {
   int listFd = RetryOpenAt(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (listFd < 0) return;
-  DIR* dir = ::fdopendir(listFd);
-  if (!dir) {
-    ::close(listFd);
-    return;
+  // The entries straight from the descriptor: a directory stream would
+  // first ask the kernel again what was just opened.
+  alignas(dirent64) char entries[32 * 1024];
+  for (;;) {
+    ssize_t n = ::getdents64(listFd, entries, sizeof entries);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+      at += entry->d_reclen;
+      std::string name = entry->d_name;
+      long pid = PidOfTemporary(name, base);
+      // Unlinking a planted link removes the link, never what it points at.
+      if (pid > 0 && pid != ::getpid() && !ProcessRuns(pid)) ::unlinkat(dirFd, name.c_str(), 0);
+    }
   }
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    long pid = PidOfTemporary(name, base);
-    // Unlinking a planted link removes the link, never what it points at.
-    if (pid > 0 && pid != ::getpid() && !ProcessRuns(pid)) ::unlinkat(dirFd, name.c_str(), 0);
-  }
-  ::closedir(dir);
+  ::close(listFd);
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
@@ -120,14 +125,14 @@ void RemoveStaleTemporaries(const std::string& path) {
 }
 
 FileReplacement::FileReplacement(std::string base, int dirFd, int fd, std::string named,
-                                 ReplaceOptions options)
-    : base_(std::move(base)), dirFd_(dirFd), fd_(fd), named_(std::move(named)),
+                                 ReplaceOptions options, bool ownsDir)
+    : base_(std::move(base)), dirFd_(dirFd), ownsDir_(ownsDir), fd_(fd), named_(std::move(named)),
       options_(std::move(options)) {}
 
 FileReplacement::~FileReplacement() {
   if (!committed_ && !named_.empty()) ::unlinkat(dirFd_, named_.c_str(), 0);
   if (fd_ >= 0) ::close(fd_);
-  ::close(dirFd_);
+  if (ownsDir_) ::close(dirFd_);
 }
 
 std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& target, int& error,
@@ -142,22 +147,31 @@ std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& targe
 }
 
 std::unique_ptr<FileReplacement> FileReplacement::BeginAt(int dirFd, const std::string& base,
-                                                          int& error, const ReplaceOptions& options) {
+                                                          int& error, const ReplaceOptions& options,
+                                                          int givenMode, bool borrow) {
+  if (borrow) return BeginIn(dirFd, base, error, options, givenMode, false);
   int own = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
   if (own < 0) {
     error = errno;
     return nullptr;
   }
-  return BeginIn(own, base, error, options);
+  return BeginIn(own, base, error, options, givenMode);
 }
 
 std::unique_ptr<FileReplacement> FileReplacement::BeginIn(int dirFd, const std::string& base,
-                                                          int& error, const ReplaceOptions& options) {
+                                                          int& error, const ReplaceOptions& options,
+                                                          int givenMode, bool ownsDir) {
   RemoveStaleTemporaries(dirFd, base);
   mode_t mode = 0666;
-  struct stat old;
-  bool keepMode = ::fstatat(dirFd, base.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
-  if (keepMode) mode = old.st_mode & 07777;
+  bool keepMode = false;
+  if (givenMode >= 0) {
+    // Created under the umask; the caller's own fchmod gives the rest.
+    mode = static_cast<mode_t>(givenMode) & 07777;
+  } else {
+    struct stat old;
+    keepMode = ::fstatat(dirFd, base.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
+    if (keepMode) mode = old.st_mode & 07777;
+  }
 
   int fd = -1;
   std::string named;
@@ -171,13 +185,13 @@ std::unique_ptr<FileReplacement> FileReplacement::BeginIn(int dirFd, const std::
   }
   if (fd < 0) {
     error = errno;
-    ::close(dirFd);
+    if (ownsDir) ::close(dirFd);
     return nullptr;
   }
   // The umask applied at creation; the old file's bits are what it had.
   if (keepMode) ::fchmod(fd, mode);
   return std::unique_ptr<FileReplacement>(
-      new FileReplacement(base, dirFd, fd, named, options));
+      new FileReplacement(base, dirFd, fd, named, options, ownsDir));
 }
 
 bool FileReplacement::LinkAnonymous(int& error) {
@@ -246,7 +260,8 @@ bool WriteEvery(int fd, std::string_view bytes) {
 }
 
 // Mode, owner and group as asked; false when the system would not have it.
-bool Dress(int fd, const FileLook& keep) {
+// Unless `check`, the caller looks at the result itself, later.
+bool Dress(int fd, const FileLook& keep, bool check = true) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) ThrowFileError();
   if ((st.st_uid != keep.uid || st.st_gid != keep.gid) && ::fchown(fd, keep.uid, keep.gid) != 0) {
@@ -254,6 +269,7 @@ bool Dress(int fd, const FileLook& keep) {
   }
   // After the owner: a change of owner clears the set-id bits.
   if (::fchmod(fd, keep.mode) != 0) return false;
+  if (!check) return true;
   if (::fstat(fd, &st) != 0) ThrowFileError();
   return st.st_uid == keep.uid && st.st_gid == keep.gid && (st.st_mode & 07777) == keep.mode;
 }
@@ -288,14 +304,15 @@ namespace dos {
 namespace {
 
 // The new file's attributes made the old one's: copied, and those the old
-// one lacks (inherited from the directory) removed.
-bool SameAttributes(int fromFd, int toFd, mode_t mode) {
+// one lacks (inherited from the directory) removed. Then the new file's
+// owner, group and mode are checked, for Dress as well.
+bool SameAttributes(int fromFd, int toFd, const FileLook& look) {
   if (!CopyExtendedAttributes(fromFd, toFd)) return false;
-  std::vector<char> names(64 * 1024);
-  ssize_t n = ::flistxattr(toFd, names.data(), names.size());
-  if (n < 0) return errno == ENOTSUP;
-  for (size_t at = 0; at < static_cast<size_t>(n);) {
-    const char* name = names.data() + at;
+  char names[64 * 1024];  // on the stack: a heap block this size costs two brk
+  ssize_t n = ::flistxattr(toFd, names, sizeof names);
+  if (n < 0 && errno != ENOTSUP) return false;
+  for (size_t at = 0; n > 0 && at < static_cast<size_t>(n);) {
+    const char* name = names + at;
     at += std::strlen(name) + 1;
     if (::fgetxattr(fromFd, name, nullptr, 0) < 0 && errno == ENODATA &&
         ::fremovexattr(toFd, name) != 0)
@@ -303,7 +320,8 @@ bool SameAttributes(int fromFd, int toFd, mode_t mode) {
   }
   // An access ACL carries the group bits of the mode with it.
   struct stat st {};
-  return ::fstat(toFd, &st) == 0 && (st.st_mode & 07777) == mode;
+  if (::fstat(toFd, &st) != 0) ThrowFileError();
+  return st.st_uid == look.uid && st.st_gid == look.gid && (st.st_mode & 07777) == look.mode;
 }
 
 }  // namespace
@@ -311,14 +329,15 @@ bool SameAttributes(int fromFd, int toFd, mode_t mode) {
 bool ReplaceWholeFileAt(int dirFd, const std::string& base, std::string_view bytes,
                         const FileLookAndAttributes& keep, const ReplaceOptions& options) {
   int error = 0;
-  std::unique_ptr<FileReplacement> file = FileReplacement::BeginAt(dirFd, base, error, options);
+  std::unique_ptr<FileReplacement> file =
+      FileReplacement::BeginAt(dirFd, base, error, options, static_cast<int>(keep.look.mode), true);
   if (!file) {
     if (RefusesNewFiles(error)) return false;
     errno = error;
     ThrowFileError();
   }
   if (!WriteEvery(file->Fd(), bytes)) return false;
-  if (!Dress(file->Fd(), keep.look) || !SameAttributes(keep.fd, file->Fd(), keep.look.mode)) {
+  if (!Dress(file->Fd(), keep.look, false) || !SameAttributes(keep.fd, file->Fd(), keep.look)) {
     return false;
   }
   if (file->Commit(error)) return true;

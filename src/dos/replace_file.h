@@ -30,9 +30,13 @@ class FileReplacement {
   static std::unique_ptr<FileReplacement> Begin(const std::string& target, int& error,
                                                 const ReplaceOptions& options = {});
   // The same for the file `base` in the open directory `dirFd`, which stays
-  // the caller's.
+  // the caller's. A `givenMode` (>= 0) is the mode the caller gives the new
+  // file itself before it commits: the old file's is then not looked up.
+  // With `borrow`, `dirFd` itself is used, not a copy: it must then stay
+  // open as long as the replacement lives.
   static std::unique_ptr<FileReplacement> BeginAt(int dirFd, const std::string& base, int& error,
-                                                  const ReplaceOptions& options = {});
+                                                  const ReplaceOptions& options = {},
+                                                  int givenMode = -1, bool borrow = false);
   ~FileReplacement();  // an uncommitted file is discarded
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -45,13 +49,16 @@ class FileReplacement {
   bool Commit(int& error);
 
  private:
-  FileReplacement(std::string target, int dirFd, int fd, std::string named, ReplaceOptions options);
-  static std::unique_ptr<FileReplacement> BeginIn(int ownDirFd, const std::string& base, int& error,
-                                                  const ReplaceOptions& options);
+  FileReplacement(std::string target, int dirFd, int fd, std::string named, ReplaceOptions options,
+                  bool ownsDir);
+  static std::unique_ptr<FileReplacement> BeginIn(int dirFd, const std::string& base, int& error,
+                                                  const ReplaceOptions& options, int givenMode = -1,
+                                                  bool ownsDir = true);
   bool LinkAnonymous(int& error);
 
   std::string base_;  // the target's name within its directory
   int dirFd_;
+  bool ownsDir_;  // closed with the replacement, unless borrowed
   int fd_;
   std::string named_;  // the temporary's name while it has one
   ReplaceOptions options_;

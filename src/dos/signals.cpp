@@ -19,6 +19,7 @@ volatile std::sig_atomic_t laterHeld = 0;
 // so a signal that lands just before a poll still ends it.
 volatile std::sig_atomic_t wakeWrite = -1;
 int wakeRead = -1;
+volatile std::sig_atomic_t sigpipeIgnored = 0;
 
 // Fixed size: the handler may not allocate, and only the terminals register.
 constexpr int kMaxRestores = 8;
@@ -70,16 +71,24 @@ void InstallTerminationHandlers(LaterSignals later) {
   // No SA_RESTART: a blocking read or sleep returns with EINTR, so waits end.
   action.sa_flags = 0;
   for (int sig : kTerminationSignals) sigaction(sig, &action, nullptr);
-  // A mask the parent left on must not keep a hang-up from ending us; one it
-  // held back arrives now, with the handler in place.
-  sigprocmask(SIG_UNBLOCK, &action.sa_mask, nullptr);
 
   // A caller who hung up makes writes fail with EPIPE instead of ending us.
+  // Ignored before it is unblocked: one the parent left pending is dropped.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+
+  // A mask the parent left on must not keep a hang-up from ending us; one it
+  // held back arrives now, with the handler in place. SIGPIPE, ignored and
+  // unblocked, is then never raised at all, so writes need not hold it.
+  sigset_t unblock = action.sa_mask;
+  sigaddset(&unblock, SIGPIPE);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  sigpipeIgnored = 1;
 }
+
+bool SigpipeIgnored() { return sigpipeIgnored != 0; }
 
 int PendingSignal() { return pendingSignal; }
 

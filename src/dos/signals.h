@@ -16,6 +16,8 @@ enum class LaterSignals {
 // Installs the handlers and unblocks those signals; async-signal-safe, so
 // that a program may call it before its own start-up has run.
 void InstallTerminationHandlers(LaterSignals later = LaterSignals::kEndTheProcess);
+// True once those handlers are in: SIGPIPE is then ignored and unblocked.
+bool SigpipeIgnored();
 // The signal number that arrived, or 0.
 int PendingSignal();
 void ClearPendingSignal();  // tests only

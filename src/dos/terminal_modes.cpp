@@ -1,7 +1,10 @@
 #include "dos/terminal_modes.h"
 
+#include <sys/ioctl.h>
+
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 
 #include "dos/signals.h"
@@ -19,9 +22,24 @@ struct Slot {
 constexpr int kSlots = 4;
 Slot slots[kSlots];
 
+// TCSANOW in one call. The C library's tcsetattr reads the settings before
+// and after, to report a change the driver did not take, which no caller
+// here looks at. Async-signal-safe. Where the C library's layout is not the
+// kernel's with extra fields at the end, its own call is used.
+void SetNow(int fd, const termios& t) {
+#if defined(__linux__) && defined(TCSETS) && (defined(__x86_64__) || defined(__aarch64__))
+  static_assert(offsetof(termios, c_line) == 4 * sizeof(tcflag_t) &&
+                    offsetof(termios, c_cc) == offsetof(termios, c_line) + 1,
+                "termios starts as the kernel's");
+  ::ioctl(fd, TCSETS, &t);
+#else
+  tcsetattr(fd, TCSANOW, &t);
+#endif
+}
+
 void EmergencyRestore() {
   for (auto& s : slots)
-    if (s.active) tcsetattr(s.fd, TCSANOW, &s.saved);
+    if (s.active) SetNow(s.fd, s.saved);
 }
 
 void Register() {
@@ -68,7 +86,7 @@ bool TerminalModes::Take(int fd, const std::function<void(termios&)>& change) {
   slots[chosen].active = 1;
   slot_ = chosen;
   Register();
-  tcsetattr(fd, TCSANOW, &changed);
+  SetNow(fd, changed);
   return true;
 }
 
@@ -76,7 +94,7 @@ void TerminalModes::Restore() {
   if (slot_ < 0) return;
   Slot& s = slots[slot_];
   // TCSANOW: waiting for the output to drain could hang on a stuck caller.
-  tcsetattr(s.fd, TCSANOW, &s.saved);
+  SetNow(s.fd, s.saved);
   s.active = 0;
   slot_ = -1;
 }

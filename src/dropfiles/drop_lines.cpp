@@ -11,8 +11,7 @@ namespace dropfiles {
 
 const std::vector<std::string>& ReadDropLines(DropContext& dc, int location, size_t maxLines,
                                               bool trim) {
-  ReadDropFile(dc.path, location);
-  TextLines file = ReadTextLines(dc.path, maxLines, trim);
+  TextLines file = ReadDropTextLines(dc.path, location, maxLines, trim);
   dc.carried.Lines = std::move(file.Lines);
   dc.carried.LineEnd = file.LineEnd;
   return dc.carried.Lines;

@@ -18,18 +18,18 @@
 namespace dropfiles {
 namespace {
 
+// Drop and configuration files are small; one that grows while it is read
+// is read no further than this.
+constexpr size_t kMostRead = 4 << 20;
+
 std::string Slurp(const std::string& path) {
-  dos::Fd fd = dos::Fd::OpenRegular(path, O_RDONLY);
-  // Drop and configuration files are small; one that grows while it is read
-  // is read no further than this.
-  constexpr size_t kMostRead = 4 << 20;
-  return fd.ReadAll(kMostRead);
+  off_t size = 0;
+  // Only read here, and a regular file: O_NONBLOCK means nothing to it.
+  dos::Fd fd = dos::Fd::OpenRegular(path, O_RDONLY | O_NONBLOCK, &size);
+  return fd.ReadAll(kMostRead, size);
 }
 
-}  // namespace
-
-TextLines ReadTextLines(const std::string& path, size_t maxLines, bool trim) {
-  std::string data = Slurp(path);
+TextLines SplitLines(std::string data, size_t maxLines, bool trim) {
   // DOS programs end a text file with Ctrl-Z; nothing after it is text.
   if (size_t eof = data.find('\x1a'); eof != std::string::npos) data.resize(eof);
   TextLines out;
@@ -50,6 +50,30 @@ TextLines ReadTextLines(const std::string& path, size_t maxLines, bool trim) {
   return out;
 }
 
+// The file probe, without its 79-character limit: BBS paths on Linux run long.
+// Not waiting for a FIFO's other end; a directory is absent as for the DOS
+// probe, anything else that is not a regular file error 75.
+dos::Fd ProbeDropFile(const std::string& path, int location, struct stat& st) {
+  dos::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    throw DropFileMissing(location, path);
+  }
+  if (!S_ISREG(st.st_mode)) throw dos::RunError(dos::kPathFileAccessError, location);
+  return fd;
+}
+
+}  // namespace
+
+TextLines ReadTextLines(const std::string& path, size_t maxLines, bool trim) {
+  return SplitLines(Slurp(path), maxLines, trim);
+}
+
+TextLines ReadDropTextLines(const std::string& path, int location, size_t maxLines, bool trim) {
+  struct stat st {};
+  dos::Fd fd = ProbeDropFile(path, location, st);
+  return SplitLines(fd.ReadAll(kMostRead, st.st_size), maxLines, trim);
+}
+
 const std::string& Slot(const std::vector<std::string>& lines, size_t i) {
   static const std::string kEmpty;
   return (i >= 1 && i <= lines.size()) ? lines[i - 1] : kEmpty;
@@ -65,9 +89,9 @@ void RewriteOpenFile(const dos::Fd& fd, const std::string& bytes) {
   fd.Sync();
 }
 
-dos::Fd OpenPinned(const dos::PinnedFile& pin, int flags) {
+dos::Fd OpenPinned(const dos::PinnedFile& pin, int flags, struct stat* seen = nullptr) {
   std::string why;
-  dos::Fd fd = pin.OpenSame(flags, why);
+  dos::Fd fd = pin.OpenSame(flags, why, seen);
   if (!fd.valid() && why.empty()) dos::ThrowFileError();
   if (!fd.valid()) throw DropFileChanged{pin.Path(), why};
   return fd;
@@ -76,9 +100,9 @@ dos::Fd OpenPinned(const dos::PinnedFile& pin, int flags) {
 }  // namespace
 
 void ReplaceFile(const dos::PinnedFile& pin, const std::string& bytes) {
-  dos::Fd old = OpenPinned(pin, O_RDONLY);
+  // Only for its identity and its attributes: left as opened (O_NONBLOCK).
   struct stat st {};
-  if (::fstat(old.get(), &st) != 0) dos::ThrowFileError();
+  dos::Fd old = OpenPinned(pin, O_RDONLY | O_NONBLOCK, &st);
   dos::FileLookAndAttributes keep{{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid},
                                   old.get()};
   if (st.st_nlink == 1 && pin.DirReadable() &&
@@ -127,15 +151,8 @@ int16_t LogonMinuteOf(const std::string& t) {
 std::string CurrentHourMinute(dos::Clock& clock) { return dos::HourMinute(clock.Now()); }
 
 void ReadDropFile(const std::string& path, int location) {
-  // The file probe, without its 79-character limit: BBS paths on Linux run long.
-  // Not waiting for a FIFO's other end; a directory is absent as for the DOS
-  // probe, anything else that is not a regular file error 75.
-  dos::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
-    throw DropFileMissing(location, path);
-  }
-  if (!S_ISREG(st.st_mode)) throw dos::RunError(dos::kPathFileAccessError, location);
+  ProbeDropFile(path, location, st);
 }
 
 }  // namespace dropfiles

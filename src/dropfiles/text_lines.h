@@ -16,6 +16,10 @@ struct TextLines {
 // Up to maxLines lines; a line ends at CR LF, a lone LF or a lone CR, and the
 // last one may have no end. Trimmed of blanks unless told otherwise.
 TextLines ReadTextLines(const std::string& path, size_t maxLines, bool trim = true);
+// The same from a drop file: one that cannot be opened, or is a directory,
+// throws DropFileMissing for `location`, anything else that is not a regular
+// file error 75, as ReadDropFile would say before the reading.
+TextLines ReadDropTextLines(const std::string& path, int location, size_t maxLines, bool trim);
 
 // Slot i (from 1); "" beyond the lines read.
 const std::string& Slot(const std::vector<std::string>& lines, size_t i);

@@ -104,7 +104,10 @@ bool KnownWord(const std::string& upper) {
 std::vector<std::string> CommandWords(const std::vector<std::string>& args) {
   // A BBS may hand the whole line over as one argument; a single argument
   // that names an existing file is a path with blanks in it, and stays whole.
-  if (args.size() != 1 || ::access(args[0].c_str(), F_OK) == 0) return args;
+  // A word with nothing to split stays itself either way, without a look.
+  if (args.size() != 1 || (!args[0].empty() && args[0].find_first_of("\" \t") == std::string::npos) ||
+      ::access(args[0].c_str(), F_OK) == 0)
+    return args;
   return dos::SplitWords(args[0]);
 }
 

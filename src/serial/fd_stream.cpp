@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "dos/signals.h"
 
@@ -20,17 +21,11 @@ namespace {
 constexpr size_t kChunk = 512;  // not above PIPE_BUF: a polled pipe write never blocks
 constexpr size_t kReadChunk = 4096;
 
-bool IsSocket(int fd) {
-  struct stat st {};
-  return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
-}
-
 // O_NONBLOCK belongs to the open file description the BBS shares with us, so
 // it is set only on an opening of our own. Devices and pipes can be opened
 // again through /proc; anything else is written with a poll first.
-int OpenPrivateWriter(int fd) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) return -1;
+int OpenPrivateWriter(int fd, const struct stat& st) {
+  if (!(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) return -1;
   std::string path = "/proc/self/fd/" + std::to_string(fd);
   return open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
@@ -66,15 +61,19 @@ class SigpipeHeld {
 
 FdStream::FdStream(int inFd, int outFd, std::chrono::milliseconds stallLimit)
     : inFd_(inFd), writeFd_(outFd), stallLimit_(stallLimit) {
-  inSocket_ = IsSocket(inFd);
-  outSocket_ = IsSocket(outFd);
+  struct stat in {}, out {};
+  bool inSeen = fstat(inFd, &in) == 0, outSeen = fstat(outFd, &out) == 0;
+  inSocket_ = inSeen && S_ISSOCK(in.st_mode);
+  outSocket_ = outSeen && S_ISSOCK(out.st_mode);
+  sameDevice_ = inSeen && outSeen && in.st_rdev == out.st_rdev;
+  if (outSeen) outType_ = out.st_mode & S_IFMT;
   if (outSocket_) return;  // send() takes MSG_DONTWAIT per call
   int flags = fcntl(outFd, F_GETFL);
   if (flags >= 0 && (flags & O_NONBLOCK)) {
     writeNonBlocking_ = true;
     return;
   }
-  int own = OpenPrivateWriter(outFd);
+  int own = outSeen ? OpenPrivateWriter(outFd, out) : -1;
   if (own >= 0) {
     writeFd_ = own;
     ownWriteFd_ = true;
@@ -93,18 +92,21 @@ void FdStream::Release() {
 bool FdStream::ReadWaiting(std::string& out) {
   if (lost_) return false;
   if (released_) return true;
-  pollfd p{inFd_, POLLIN, 0};
-  int r = poll(&p, 1, 0);
-  if (r < 0) {
-    if (errno == EINTR || errno == EAGAIN) return true;
-    lost_ = true;
-    return false;
-  }
-  if (r == 0) return true;
-  if (!(p.revents & POLLIN)) {
-    // Hang-up, error or a descriptor that is not open, with nothing to read.
-    lost_ = true;
-    return false;
+  // The wait's poll just saw input: asking again would say the same.
+  if (!std::exchange(inputReady_, false)) {
+    pollfd p{inFd_, POLLIN, 0};
+    int r = poll(&p, 1, 0);
+    if (r < 0) {
+      if (errno == EINTR || errno == EAGAIN) return true;
+      lost_ = true;
+      return false;
+    }
+    if (r == 0) return true;
+    if (!(p.revents & POLLIN)) {
+      // Hang-up, error or a descriptor that is not open, with nothing to read.
+      lost_ = true;
+      return false;
+    }
   }
   char buf[kReadChunk];
   ssize_t n = inSocket_ ? recv(inFd_, buf, sizeof buf, MSG_DONTWAIT) : read(inFd_, buf, sizeof buf);
@@ -145,9 +147,14 @@ long FdStream::WriteSome(std::string_view bytes) {
       if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLOUT)) return 0;
       if (n > kChunk) n = kChunk;
     }
-    SigpipeHeld held;
-    w = write(writeFd_, bytes.data(), n);
-    if (w < 0) err = errno;  // before the guard's own calls change it
+    if (dos::SigpipeIgnored()) {
+      w = write(writeFd_, bytes.data(), n);
+      if (w < 0) err = errno;
+    } else {
+      SigpipeHeld held;
+      w = write(writeFd_, bytes.data(), n);
+      if (w < 0) err = errno;  // before the guard's own calls change it
+    }
   }
   if (w >= 0) return static_cast<long>(w);
   if (err == EAGAIN || err == EWOULDBLOCK || err == EINTR) return 0;
@@ -204,10 +211,12 @@ LineWait FdStream::Wait(int ms, bool inputQueued) {
                    {dos::SignalWakeFd(), POLLIN, 0}};
   // Checked after the wake pipe exists: a signal from now on wakes the poll.
   if (dos::PendingSignal() != 0) return LineWait::kQuiet;
+  inputReady_ = false;
   int r = poll(fds, fds[1].fd >= 0 ? 2 : 1, ms);
   if (r < 0) return errno == EINTR ? LineWait::kQuiet : (lost_ = true, LineWait::kActivity);
   pollfd& p = fds[0];
   if (r == 0 || p.revents == 0) return LineWait::kQuiet;
+  inputReady_ = p.revents == POLLIN;
   if (p.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)) {
     // What the caller typed before hanging up is still theirs.
     if (!inputQueued && (p.revents & POLLIN)) CheckLost();
@@ -226,17 +235,19 @@ bool IsPseudoTerminal(int fd) {
 }
 
 // Bytes written to `fd` that its reader has not taken yet, or -1 when the
-// descriptor does not say.
-int Unread(int fd, bool socket) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0) return -1;
+// descriptor does not say. `pty` is whether it is a pseudo-terminal, when
+// that was asked (-1: not yet).
+// `type` is the descriptor's S_IFMT, seen when the stream was made (0: not seen).
+int Unread(int fd, mode_t type, bool socket, int& pty) {
+  if (type == 0) return -1;
   int n = 0;
   if (socket) return ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;  // SIOCOUTQ
-  if (S_ISFIFO(st.st_mode)) return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+  if (S_ISFIFO(type)) return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
   // A serial port counts what its UART has still to send; a pseudo-terminal
   // always says 0, whatever its host has not read.
-  if (S_ISCHR(st.st_mode) && isatty(fd) && !IsPseudoTerminal(fd)) {
-    return ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;
+  if (S_ISCHR(type) && isatty(fd)) {
+    if (pty < 0) pty = IsPseudoTerminal(fd) ? 1 : 0;
+    if (pty == 0) return ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;
   }
   return -1;
 }
@@ -252,11 +263,13 @@ void FdStream::Drain(std::chrono::milliseconds most) {
   auto until = steady_clock::now() + most;
   constexpr auto kStep = milliseconds(5);
   int unread;
-  while ((unread = Unread(writeFd_, outSocket_)) > 0 && steady_clock::now() < until) {
+  int pty = -1;
+  while ((unread = Unread(writeFd_, outType_, outSocket_, pty)) > 0 && steady_clock::now() < until) {
     if (dos::PendingSignal() != 0) return;
     std::this_thread::sleep_for(kStep);
   }
-  if (unread < 0 && IsPseudoTerminal(writeFd_)) {
+  if (unread < 0 && pty < 0) pty = IsPseudoTerminal(writeFd_) ? 1 : 0;
+  if (unread < 0 && pty == 1) {
     auto linger = std::min<steady_clock::duration>(kPerByteOnATerminal * lastWrite_, most);
     auto end = steady_clock::now() + linger;
     // One wait, not a sleep loop: it ends early when the host closes its

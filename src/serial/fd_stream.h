@@ -3,6 +3,8 @@
 // that give up on a caller who stops taking bytes, and the memory of a
 // hang-up. The descriptors belong to whoever opened them; only the private
 // non-blocking opening made for writing is closed here.
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -51,6 +53,9 @@ class FdStream {
 
   bool Lost() const { return lost_; }
   bool HasQueued() const { return next_ < queue_.size(); }
+  // Whether input and output were one device (by st_rdev) when the stream
+  // was made.
+  bool SameDevice() const { return sameDevice_; }
   void MarkLost() { lost_ = true; }
   // Stops using the descriptors; reads and writes do nothing afterwards.
   void Release();
@@ -67,6 +72,9 @@ class FdStream {
   bool writeNonBlocking_ = false;
   bool released_ = false;
   bool lost_ = false;
+  bool sameDevice_ = false;
+  mode_t outType_ = 0;  // S_IFMT of the output, which its reopening shares
+  bool inputReady_ = false;  // the last wait's poll saw input and nothing else
   std::chrono::milliseconds stallLimit_;
   std::string queue_;
   size_t next_ = 0;

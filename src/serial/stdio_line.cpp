@@ -3,19 +3,11 @@
 #include <sys/stat.h>
 
 namespace serial {
-namespace {
-
-bool SameDevice(int a, int b) {
-  struct stat sa {}, sb {};
-  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
-}
-
-}  // namespace
 
 StdioLine::StdioLine(int inFd, int outFd, std::chrono::milliseconds stallLimit)
     : stream_(inFd, outFd, stallLimit) {
   inTerminal_.Take(inFd, dos::MakeRaw);
-  if (!(inTerminal_.Taken() && SameDevice(inFd, outFd))) outTerminal_.Take(outFd, dos::MakeRaw);
+  if (!(inTerminal_.Taken() && stream_.SameDevice())) outTerminal_.Take(outFd, dos::MakeRaw);
 }
 
 StdioLine::~StdioLine() { Close(); }

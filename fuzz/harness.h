@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/basic_text.h"
 #include "dos/fake_clock.h"
 #include "dos/run_error.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/drop_context.h"
 #include "framework/drop_file_table.h"
 
@@ -84,7 +84,7 @@ struct DropRun {
   // The kind comes from the file's name, as the door chooses it.
   explicit DropRun(const std::string& path) {
     dc.path = path;
-    const framework::DropFileFormat* format = framework::ChooseDropFile(dropfiles::UpperCase(path));
+    const framework::DropFileFormat* format = framework::ChooseDropFile(dos::UpperCase(path));
     dc.kind = static_cast<dropfiles::DropFileKind>(format ? format->Kind : dropfiles::kNoDropFile);
     clock.now = {2024, 11, 5, 22, 13, 41, 0};
   }

@@ -1,17 +1,17 @@
 #include "dropfiles/board_names.h"
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "dropfiles/text_lines.h"
 
 namespace dropfiles {
 
 BoardNames BoardNamesOf(DropFileKind kind, const Carried& carried) {
-  auto L = [&](size_t i) { return Trimmed(Slot(carried.Lines, i)); };
+  auto L = [&](size_t i) { return dos::Trimmed(Slot(carried.Lines, i)); };
   BoardNames names;
   switch (kind) {
     case kDorInfo:
       names.Bbs = L(1);
-      names.Sysop = Trimmed(L(2) + " " + L(3));
+      names.Sysop = dos::Trimmed(L(2) + " " + L(3));
       break;
     case kDoorSys:
       names.Sysop = L(35);

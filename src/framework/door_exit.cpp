@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "framework/banner_screen.h"
 #include "framework/com.h"
 #include "framework/door_print.h"
@@ -31,7 +31,7 @@ void Farewell(Door& door) {
     DoorPrint(door, std::string(pad, ' ') + thanks, {.Fore = 14, .NewLine = true, .Codes = true});
   }
   DoorNewLine(door, 1);
-  std::string bbs = GlyphText(dropfiles::Trimmed(door.session.BbsName));
+  std::string bbs = GlyphText(dos::Trimmed(door.session.BbsName));
   std::string wait = "Please wait while |" + bbs + "| reloads.";
   if (ansi) {
     DoorPrint(door, wait, {.Fore = 11, .Center = Centring::kCentred, .Codes = true});
@@ -53,7 +53,7 @@ void DoorExit(Door& door, const std::string& Farewell_) {
     if (door.session.Command.Local) {
       door.screen.Console.Write("\r\nReturning you to DOS\r\n");
     } else {
-      if (dropfiles::UpperCase(Farewell_) == "Y") Farewell(door);
+      if (dos::UpperCase(Farewell_) == "Y") Farewell(door);
       // From here on the end is under way: a hang-up or signal must not
       // start it again.
       door.link.Phase = LinkPhase::kExiting;

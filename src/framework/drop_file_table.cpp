@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "dos/basic_text.h"
 #include "dropfiles/call_info.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/door_sys.h"
 #include "dropfiles/dor_info.h"
@@ -63,7 +63,7 @@ const DropFileFormat* ChooseDropFile(const std::string& upperPath) {
 }
 
 const DropFileFormat* DropFileNamedAlone(const std::string& path) {
-  std::string name = dropfiles::UpperCase(path.substr(path.find_last_of('/') + 1));
+  std::string name = dos::UpperCase(path.substr(path.find_last_of('/') + 1));
   const DropFileFormat* f = ChooseDropFile(name);
   if (!f || !f->Alone) return nullptr;
   bool whole = f->Contains ? name.size() == 12 && name.starts_with(f->Name) && name.ends_with(".DEF")

@@ -1,9 +1,9 @@
 #include "framework/remote_start.h"
 
+#include "dos/basic_text.h"
 #include "dos/run_error.h"
 #include "dos/signals.h"
 #include "dropfiles/board_names.h"
-#include "dropfiles/conversions.h"
 #include "framework/banner_screen.h"
 #include "framework/caller_charset.h"
 #include "framework/com.h"
@@ -34,7 +34,7 @@ void SetSysop(dropfiles::CallerRecord& rec, const std::string& fullName) {
   rec.SysopName = fullName;
   size_t blank = fullName.find(' ');
   rec.SysopFirst = fullName.substr(0, blank);
-  rec.SysopLast = blank == std::string::npos ? "" : dropfiles::Trimmed(fullName.substr(blank + 1));
+  rec.SysopLast = blank == std::string::npos ? "" : dos::Trimmed(fullName.substr(blank + 1));
 }
 
 // A drop file named alone: the names come from the command line, else from
@@ -93,7 +93,7 @@ void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
   std::string upper;
   if (session.Command.NamesDropFile) {
     session.DropFilePath = configPath;
-    upper = dropfiles::UpperCase(configPath);
+    upper = dos::UpperCase(configPath);
   } else {
     upper = ReadConfiguration(session, configPath);
   }

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "fakes/drop_fixture.h"
 #include "support/temp_dir.h"
 
@@ -146,7 +146,7 @@ TEST(DoorSys, LocalOrBadPortsGiveALocalRun) {
     EXPECT_EQ(f.rec.ComPort, 0);
     auto out = DoorSysLines(f.rec, f.carried);
     EXPECT_EQ(out[1], "19200");  // line 2 goes back as read
-    if (UpperCase(port) == "LOCAL") {
+    if (dos::UpperCase(port) == "LOCAL") {
       EXPECT_EQ(out[0], "COM0:");
     }
   }
@@ -208,11 +208,11 @@ TEST(DoorSys, RealSamplesComeBackChangedOnlyWhereTheFormatSays) {
     auto after = SplitLines(vt::ReadFile(f.openPath), end);
     ASSERT_GE(after.size(), 32u) << entry.path();
     for (size_t i = 0; i < after.size(); ++i) {
-      std::string expect = Trimmed(before[i]);
+      std::string expect = dos::Trimmed(before[i]);
       if (i == 18) expect = "33";
       if (i == 16) expect = f.rec.LastDate;
-      if (i == 19) expect = UpperCase(expect);
-      if (i == 0 && UpperCase(expect) == "LOCAL") expect = "COM0:";
+      if (i == 19) expect = dos::UpperCase(expect);
+      if (i == 0 && dos::UpperCase(expect) == "LOCAL") expect = "COM0:";
       EXPECT_EQ(after[i], expect) << entry.path().filename() << " line " << i + 1;
     }
     ++seen;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "dos/run_error.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/line_files.h"
 #include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "dropfiles/call_info.h"
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/dor_info.h"
 #include "dropfiles/line_files.h"
@@ -59,7 +59,7 @@ const SampleFormat kFormats[] = {
        EXPECT_EQ(rec.NodeNum, node);
      },
      [](const CallerRecord& rec, Lines& expected) {
-       expected[10] = TextOf(rec.SecLevel);
+       expected[10] = dos::TextOf(rec.SecLevel);
        expected[11] = " 33";
      }},
     {"SFDOORS.DAT", 3, "SFDOORS.DAT", ReadSfDoors, WriteSfDoors,

@@ -10,6 +10,7 @@
 #include "dos/run_error.h"
 #include "dos/services.h"
 #include "dropfiles/door32_sys.h"
+#include "framework/command_line.h"
 #include "framework/configuration.h"
 #include "framework/data_dir.h"
 #include "framework/drop_file_table.h"

@@ -1,3 +1,5 @@
+#include "framework/command_line.h"
+
 #include <unistd.h>
 
 #include <cctype>
@@ -8,7 +10,6 @@
 #include "dos/command_words.h"
 #include "framework/drop_file_table.h"
 #include "framework/line_choice.h"
-#include "framework/session.h"
 
 namespace framework {
 namespace {

@@ -5,6 +5,7 @@
 #include "dos/basic_text.h"
 #include "framework/banner_screen.h"
 #include "framework/com.h"
+#include "framework/delay.h"
 #include "framework/door_print.h"
 #include "framework/error_trap.h"
 #include "framework/glyph_text.h"

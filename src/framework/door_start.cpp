@@ -6,6 +6,7 @@
 #include "dos/basic_text.h"
 #include "framework/banner_screen.h"
 #include "framework/data_dir.h"
+#include "framework/delay.h"
 #include "framework/error_trap.h"
 #include "framework/remote_start.h"
 #include "framework/standard_error.h"

@@ -9,6 +9,7 @@
 #include "dos/run_error.h"
 #include "framework/banner_screen.h"
 #include "framework/com.h"
+#include "framework/delay.h"
 #include "framework/door.h"
 #include "framework/text_file.h"
 

@@ -8,6 +8,7 @@
 #include "framework/caller_charset.h"
 #include "framework/com.h"
 #include "framework/configuration.h"
+#include "framework/delay.h"
 #include "framework/drop_file_table.h"
 #include "framework/error_report.h"
 #include "framework/error_trap.h"

@@ -5,7 +5,7 @@
 #include "dos/fake_clock.h"
 #include "fakes/door_rig.h"
 #include "framework/color_codes.h"
-#include "framework/banner_screen.h"
+#include "framework/delay.h"
 #include "framework/com.h"
 #include "framework/drop_file_table.h"
 

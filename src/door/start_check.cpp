@@ -10,6 +10,7 @@
 #include "dos/run_error.h"
 #include "dos/services.h"
 #include "dropfiles/door32_sys.h"
+#include "dropfiles/formats.h"
 #include "framework/command_line.h"
 #include "framework/configuration.h"
 #include "framework/data_dir.h"
@@ -98,7 +99,7 @@ bool CheckDropFile(framework::Session& session, dos::Clock& clock, Findings& f) 
     f.Ok("configuration: " + cl.ConfigPath + " names the drop file " + session.DropFilePath);
     CheckNodeTokens(session, f);
   }
-  session.DropFile = framework::ChooseDropFile(upper);
+  session.DropFile = dropfiles::ChooseDropFile(upper);
   if (!session.DropFile) {
     f.Problem("not a drop file the door reads: " + session.DropFilePath);
     return false;

@@ -23,7 +23,7 @@ std::string WithoutTail(const std::string& path, size_t n) {
 std::string PcboardDatPath(const DropContext& dc) {
   std::string fromEnv = dc.env("PCBDAT");
   if (!fromEnv.empty()) return fromEnv;
-  if (dc.kind == kUsersSys) return SiblingPath(WithoutTail(dc.path, 9), "PCBOARD.DAT");
+  if (dc.kind == DropFileKind::kUsersSys) return SiblingPath(WithoutTail(dc.path, 9), "PCBOARD.DAT");
   return WithoutTail(dos::Trimmed(dc.path), 3) + "DAT";
 }
 

@@ -17,7 +17,7 @@ std::string FlagText(int16_t flag) { return dos::TextOf(flag); }
 
 void ReadNodeRecord(DropContext& dc, const std::string& path) {
   auto& rec = dc.rec;
-  bool kind1 = dc.kind == kPcboardSys;
+  bool kind1 = dc.kind == DropFileKind::kPcboardSys;
   std::string asRead = ReadRecord(path, 0, kPcboardSysLength);
   RecordFields f(asRead, kPcboardSysLength);
 

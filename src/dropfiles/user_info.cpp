@@ -22,7 +22,7 @@ std::string DoorSysBeside(const std::string& userInfoPath) {
 void ReadUserInfoAfterDoorSys(DropContext& dc) {
   DropContext doorSys = dc;
   doorSys.path = DoorSysBeside(dc.path);
-  doorSys.kind = kDoorSys;
+  doorSys.kind = DropFileKind::kDoorSys;
   ReadDoorSys(doorSys);
   ReadUserInfo(dc);
 }

@@ -8,7 +8,7 @@
 
 #include "dos/basic_text.h"
 #include "dos/command_words.h"
-#include "framework/drop_file_table.h"
+#include "dropfiles/formats.h"
 #include "framework/line_choice.h"
 
 namespace framework {
@@ -125,7 +125,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
     if (!LongOption(w, cl)) words.push_back(w);
   }
   if (!words.empty()) cl.ConfigPath = words.front();
-  cl.NamesDropFile = DropFileNamedAlone(cl.ConfigPath) != nullptr;
+  cl.NamesDropFile = dropfiles::DropFileNamedAlone(cl.ConfigPath) != nullptr;
   bool irqFromEnv = false, slashOrStar = false, numberTaken = false;
   for (size_t i = 0; i < words.size(); ++i) {
     std::string w = dos::UpperCase(words[i]);

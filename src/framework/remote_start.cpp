@@ -4,6 +4,7 @@
 #include "dos/run_error.h"
 #include "dos/signals.h"
 #include "dropfiles/board_names.h"
+#include "dropfiles/formats.h"
 #include "framework/banner_screen.h"
 #include "framework/caller_charset.h"
 #include "framework/com.h"
@@ -23,9 +24,8 @@ namespace {
   auto& con = door.screen.Console;
   con.Beep();
   con.Write(
-      "\r\nConfiguration error!  You must specify the path to one of the following:\r\n"
-      "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
-      "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS\r\n");
+      "\r\nConfiguration error!  You must specify the path to one of the following:\r\n" +
+      dropfiles::ListedFormats() + "\r\n");
   Delay(door, 3);
   con.Flush();
   throw ProgramEnd{0};
@@ -42,8 +42,7 @@ void SetSysop(dropfiles::CallerRecord& rec, const std::string& fullName) {
 // the drop file where it has them, else these.
 void NameTheBoard(Session& session) {
   const CommandLine& cl = session.Command;
-  dropfiles::BoardNames inFile = dropfiles::BoardNamesOf(
-      static_cast<dropfiles::DropFileKind>(session.DropFile->Kind), session.Carried);
+  dropfiles::BoardNames inFile = dropfiles::BoardNamesOf(*session.DropFile, session.Carried);
   auto first = [](const std::string& a, const std::string& b, const char* otherwise) {
     return !a.empty() ? a : !b.empty() ? b : std::string(otherwise);
   };
@@ -98,7 +97,7 @@ void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
   } else {
     upper = ReadConfiguration(session, configPath);
   }
-  session.DropFile = ChooseDropFile(upper);
+  session.DropFile = dropfiles::ChooseDropFile(upper);
   if (!session.DropFile) ConfigurationError(door, session.DropFilePath);
   // Asked to end before the drop file was read: the door ends as if it had
   // not started, reading nothing more and writing nothing back.

@@ -14,8 +14,6 @@
 
 namespace framework {
 
-struct DropFileFormat;
-
 struct Session {
   Session(CommandLine command, EnvLookup env) : Command(std::move(command)), GetEnv(std::move(env)) {}
 
@@ -24,7 +22,7 @@ struct Session {
   std::vector<std::string> ConfigLines;
   // The format chosen by the drop file's name; nullptr in a local run and
   // before a drop file was named.
-  const DropFileFormat* DropFile = nullptr;
+  const dropfiles::DropFileFormat* DropFile = nullptr;
   std::string DropFilePath;  // as the configuration wrote it, tokens filled in
   // The drop file found at that path just before it was read: the file the
   // write-back writes, and only while the path still names it.

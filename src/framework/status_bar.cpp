@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "dos/basic_text.h"
-#include "framework/drop_file_table.h"
+#include "dropfiles/formats.h"
 #include "framework/numeric_picture.h"
 
 namespace framework {
@@ -52,8 +52,9 @@ std::vector<BarItem> StatusBarItems(const Session& session, const dos::LocalTime
   int afterName = EndColumn(user);
   items.push_back({kBarTop, afterName > centred ? afterName + 2 : centred, door});
   items.push_back(Minutes(kBarTop, rec.TimeUsed));
-  int16_t kind = session.DropFile ? session.DropFile->Kind : int16_t{dropfiles::kNoDropFile};
-  if (kind == dropfiles::kPcboardSys || kind == dropfiles::kUsersSys) {
+  using enum dropfiles::DropFileKind;
+  auto kind = session.DropFile ? session.DropFile->Kind : kNone;
+  if (kind == kPcboardSys || kind == kUsersSys) {
     items.push_back({kBarTop, 74, rec.SysopNextFlag, 16, 7});  // blinking black
   }
   items.push_back({kBarTop, 75, rec.LogonTime});

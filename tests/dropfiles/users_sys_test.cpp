@@ -43,7 +43,7 @@ struct Kind2 : fakes::DropFixture {
   explicit Kind2(const std::string& usersSysBytes, const std::string& nodeBytes = NodeRecord()) {
     usersSys = usersSysBytes;
     node = nodeBytes;
-    dc.kind = dropfiles::kUsersSys;
+    dc.kind = dropfiles::DropFileKind::kUsersSys;
     Use("node3/USERS.SYS", usersSys);
     nodePath = dir.Write("node3/PCBOARD.SYS", node);
     usersPath = dir.Write("MAIN/USERS", users = UsersFile(3));
@@ -161,7 +161,7 @@ TEST(UsersSys, RealSamplesOfVersion1530With258Bytes) {
     SCOPED_TRACE(c.folder);
     std::string folder = std::string(FIXTURES_DIR) + "/realworld/PCBOARD.SYS/" + c.folder;
     fakes::DropFixture f;
-    f.dc.kind = dropfiles::kUsersSys;
+    f.dc.kind = dropfiles::DropFileKind::kUsersSys;
     std::string usersSys = vt::ReadFile(folder + "/USERS.SYS");
     std::string node = vt::ReadFile(folder + "/PCBOARD.SYS");
     ASSERT_EQ(usersSys.size(), kUsersSysShort);

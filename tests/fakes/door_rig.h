@@ -7,7 +7,7 @@
 #include "dos/fake_clock.h"
 #include "fakes/fake_console.h"
 #include "framework/door.h"
-#include "framework/drop_file_table.h"
+#include "dropfiles/formats.h"
 #include "framework/visit.h"
 
 namespace fakes {
@@ -72,7 +72,7 @@ struct RemoteRig : DoorRig<> {
   explicit RemoteRig(std::vector<std::string> args = {"door.cfg"}) : DoorRig(std::move(args)) {
     session.DoorName = "Quote Of The Day";
     session.BbsName = "  The Board ";
-    session.DropFile = framework::FormatOfKind(dropfiles::kGtUser);
+    session.DropFile = dropfiles::FormatOfKind(dropfiles::DropFileKind::kGtUser);
   }
 };
 

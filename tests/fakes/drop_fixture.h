@@ -22,7 +22,7 @@ struct DropFixture {
                               auto it = environment.find(n);
                               return it == environment.end() ? std::string() : it->second;
                             },
-                            configLines, "", dropfiles::kNoDropFile};
+                            configLines, "", dropfiles::DropFileKind::kNone};
   std::string& openPath = dc.path;
 
   // Writes the file and points the context at it.

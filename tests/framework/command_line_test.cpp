@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/drop_file_table.h"
+#include "dropfiles/formats.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -78,7 +78,7 @@ TEST(CommandLine, DropFilesThatMayBeNamedAlone) {
                {"/a/dorinfo.cfg", false},      {"/a/DORINFO10.DEF", false}, {"/a/my-door32.sys", false},
                {"/a/door.sys/door.cfg", false}, {"", false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(framework::DropFileNamedAlone(c.path) != nullptr, c.alone) << c.path;
+    EXPECT_EQ(dropfiles::DropFileNamedAlone(c.path) != nullptr, c.alone) << c.path;
   }
 }
 

@@ -7,7 +7,7 @@
 #include "framework/color_codes.h"
 #include "framework/delay.h"
 #include "framework/com.h"
-#include "framework/drop_file_table.h"
+#include "dropfiles/formats.h"
 
 namespace framework {
 namespace {
@@ -149,7 +149,7 @@ TEST(DoorPrint, AHangUpWhileTheScreenGoesOutEndsTheVisitBeforeTheWait) {
   Rig d;
   d.link.CarrierEventArmed = true;
   d.line->carrierLost = true;
-  d.session.DropFile = FormatOfKind(dropfiles::kGtUser);  // nothing to write back
+  d.session.DropFile = dropfiles::FormatOfKind(dropfiles::DropFileKind::kGtUser);  // nothing to write back
   DoorPrint(d.door, "quote", {.NewLine = true});
   EXPECT_EQ(d.Visit([&] { Delay(d.door, 5); }), 0);
   EXPECT_LT(d.clock.totalSlept, 1.0);

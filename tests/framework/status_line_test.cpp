@@ -10,7 +10,7 @@
 #include "framework/door_print.h"
 #include "framework/status_bar.h"
 #include "fakes/door_rig.h"
-#include "framework/drop_file_table.h"
+#include "dropfiles/formats.h"
 #include "rendered_console.h"
 
 namespace framework {
@@ -87,7 +87,7 @@ void Remote(Bar& b, const char* baud, int corrected) {
   r.BaudRate = baud;
   r.LocalMode = 0;
   r.ErrorCorrected = static_cast<int16_t>(corrected);
-  b.session.DropFile = FormatOfKind(dropfiles::kDoorSys);
+  b.session.DropFile = dropfiles::FormatOfKind(dropfiles::DropFileKind::kDoorSys);
 }
 
 void SetTimesOn(Bar& b, int n) { b.session.Record.TimesOn = static_cast<int16_t>(n); }
@@ -135,7 +135,7 @@ const BarCase kCases[] = {
     {"the sysop's next flag for PCBoard files",
      [](Bar& b) {
        Remote(b, "9600", 0);
-       b.session.DropFile = FormatOfKind(dropfiles::kPcboardSys);
+       b.session.DropFile = dropfiles::FormatOfKind(dropfiles::DropFileKind::kPcboardSys);
        b.session.Record.SysopNextFlag = "N";
      },
      Row24("12(9600) SysOp", 29, 71, " 15", "N"), kRow25},
@@ -176,7 +176,7 @@ TEST(StatusBar, ColoursOfTheItems) {
   EXPECT_EQ(twelve.con.Bg(24, 1, 3), "447");
 
   Bar pcboard;
-  pcboard.session.DropFile = FormatOfKind(dropfiles::kUsersSys);
+  pcboard.session.DropFile = dropfiles::FormatOfKind(dropfiles::DropFileKind::kUsersSys);
   pcboard.session.Record.SysopNextFlag = "N";
   StatusLine(pcboard.door);
   vt::Cell flag = pcboard.con.screen.At(24, 74);

@@ -1,8 +1,10 @@
 #include "dos/basic_text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <system_error>
 
 #include "dos/run_error.h"
 
@@ -20,33 +22,58 @@ std::string RightTrimmed(std::string_view text) {
 
 std::string Trimmed(std::string_view text) { return LeftTrimmed(RightTrimmed(text)); }
 
+namespace {
+
+// A number from_chars found out of range: its first significant digit stands
+// at a positive power of ten when it is too large, a negative one when it is
+// too small (the two are hundreds of powers apart).
+bool TooLarge(std::string_view digits, size_t point, long exponent) {
+  size_t first = digits.find_first_not_of("0.");
+  if (first == std::string_view::npos) return false;
+  long power = first < point ? static_cast<long>(point - first - 1) : -static_cast<long>(first - point);
+  return power + exponent > 0;
+}
+
+}  // namespace
+
 double NumberOf(std::string_view text) {
   size_t i = 0;
   auto digitAt = [&](size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
   while (i < text.size() && text[i] == ' ') ++i;
-  size_t start = i;
+  bool negative = i < text.size() && text[i] == '-';
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t start = i;
   size_t digits = 0;
   while (digitAt(i)) ++i, ++digits;
+  size_t point = i - start;
   if (i < text.size() && text[i] == '.') {
     ++i;
     while (digitAt(i)) ++i, ++digits;
   }
   if (digits == 0) return 0;
+  size_t mantissaEnd = i;
+  long exponent = 0;
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
     size_t j = i + 1;
+    bool negativeExponent = j < text.size() && text[j] == '-';
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
     if (digitAt(j)) {
-      while (digitAt(j)) ++j;
+      for (; digitAt(j); ++j) exponent = std::min(exponent * 10 + (text[j] - '0'), 100000L);
+      if (negativeExponent) exponent = -exponent;
       i = j;
     }
   }
+  // from_chars takes neither a sign of "+" nor the exponent letter D.
   std::string number(text.substr(start, i - start));
   for (char& c : number) {
     if (c == 'D' || c == 'd') c = 'e';
   }
-  double value = std::strtod(number.c_str(), nullptr);
-  return std::isfinite(value) ? value : (value > 0 ? 1e300 : -1e300);
+  double value = 0;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    value = TooLarge(text.substr(start, mantissaEnd - start), point, exponent) ? 1e300 : 0;
+  }
+  return negative ? -value : value;
 }
 
 int16_t RoundToInt(double value) {

@@ -13,7 +13,10 @@ TEST(BasicText, NumberOfReadsTheLeadingNumber) {
     double value;
   } cases[] = {{"  42", 42},   {"-7x", -7},     {"3.5", 3.5}, {"1E3", 1000}, {"abc", 0},
                {"", 0},        {"+12 34", 12},  {".5", 0.5},  {"1e", 1},    {"COM2", 0},
-               {"19200 baud", 19200}, {"\t45", 0}};  // only blanks are skipped
+               {"19200 baud", 19200}, {"\t45", 0},  // only blanks are skipped
+               {"2D2", 200},   {"+.5e1", 5},    {"7.", 7},    {"-0.25d-1x", -0.025},
+               {"1e400", 1e300}, {"-1e400", -1e300}, {"1e-400", 0}, {"0.0001e-320", 0},
+               {"12345678901234567890e300", 1e300}};
   for (auto c : cases) EXPECT_DOUBLE_EQ(NumberOf(c.text), c.value) << c.text;
 }
 

@@ -82,6 +82,10 @@ TEST(UsersSys, DayNumberCountsFrom1900) {
   EXPECT_EQ(DayNumberOf("800101"), DayNumber(1980, 1, 1));
   for (const char* none : {"", "      ", "000000"}) EXPECT_EQ(DayNumberOf(none), 0) << none;  // no expiry
   EXPECT_EQ(DayNumber(1993, 13, 15), DayNumber(1993, 1, 15));  // no month adds nothing
+  // A year of 365.25 days: January and February of a leap year count a day
+  // ahead of the calendar, from March on it agrees again.
+  EXPECT_EQ(DayNumber(2024, 2, 15), 45337);
+  EXPECT_EQ(DayNumber(2024, 3, 15), 45365);
 }
 
 TEST(UsersSys, WholeVisitsInBothLayoutsWriteBackTheLayoutRead) {

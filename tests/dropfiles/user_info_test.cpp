@@ -27,7 +27,7 @@ struct UserInfoVisit : fakes::DropFixture {
   void Put(const std::string& doorSysBytes, const std::vector<std::string>& userInfo,
            const std::string& doorSysName = "DOOR.SYS", const std::string& end = "\r\n") {
     doorSysPath = dir.Write(doorSysName, doorSysBytes);
-    Use("USERINFO.DAT", fakes::CrLfLines(userInfo, end));
+    Use("USERINFO.DAT", vt::Joined(userInfo, end));
   }
   std::string doorSysPath;
 };
@@ -111,7 +111,7 @@ TEST(UserInfo, ShortFileIsWrittenBackWithAllNineteenLines) {
 TEST(UserInfo, FaultsEndInTheErrorReport) {
   {
     UserInfoVisit f;
-    f.Use("USERINFO.DAT", fakes::CrLfLines(UserInfo19()));
+    f.Use("USERINFO.DAT", vt::Joined(UserInfo19()));
     EXPECT_EQ(fakes::MissingAt([&] { ReadUserInfoAfterDoorSys(f.dc); }), kDoorSysLocation);
   }
   {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "dos/fake_clock.h"
+#include "dropfiles/formats.h"
+#include "fakes/door_rig.h"
+#include "fakes/rendered_console.h"
 #include "framework/door_print.h"
 #include "framework/status_bar.h"
-#include "fakes/door_rig.h"
-#include "dropfiles/formats.h"
-#include "rendered_console.h"
 
 namespace framework {
 namespace {

@@ -140,17 +140,17 @@ TEST_F(Rebuild, UnwritableIndexEndsWithOneAndNamesQuotePtr) {
 // The counter of a large rebuild: redrawn no sooner than kCounterRedrawSeconds
 // after the last time, whatever the number of lines; the final count always.
 TEST(RebuildCounter, RedrawnAtMostEveryFiftyMillisecondsThenTheFinalCount) {
-  struct TimedConsole : viewer_test::FakeConsole {
+  struct TimedConsole : fakes::CellConsole {
     dos::FakeClock clock;
     double step = 0;  // the time a key check (ten lines) takes
     std::vector<double> drawnAt;
     void PutText(int row, int col, std::string_view text) override {
       if (text.find("Quote #") != std::string_view::npos) drawnAt.push_back(clock.monotonic);
-      FakeConsole::PutText(row, col, text);
+      CellConsole::PutText(row, col, text);
     }
     bool KeyWaiting() override {
       clock.monotonic += step;
-      return FakeConsole::KeyWaiting();
+      return CellConsole::KeyWaiting();
     }
   };
   vt::TempDir dir;

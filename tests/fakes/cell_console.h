@@ -1,15 +1,15 @@
 #pragma once
 // An 80x25 screen of cells in memory with a queue of keys, standing in for
-// the terminal in the viewer's unit tests.
+// the terminal where a test reads what the screen shows, cell by cell.
 #include <deque>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 
-namespace viewer_test {
+namespace fakes {
 
-class FakeConsole : public console::Console {
+class CellConsole : public console::Console {
  public:
   struct Cell {
     unsigned char ch = ' ';
@@ -85,4 +85,4 @@ class FakeConsole : public console::Console {
   int col_ = 1;
 };
 
-}  // namespace viewer_test
+}  // namespace fakes

@@ -100,12 +100,12 @@ void AppendGlyphUtf8(unsigned char byte, std::string& out) {
 
 int Cp437FromCodePoint(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<int>(codePoint);
-  for (int b = 0x80; b < 0x100; ++b) {
-    if (kGlyphs[b] == codePoint) return b;
+  for (size_t b = 0x80; b < 0x100; ++b) {
+    if (kGlyphs[b] == codePoint) return static_cast<int>(b);
   }
   // The glyphs of the control codes and of 0x7F, typed or pasted as such.
-  for (int b = 1; b < 0x20; ++b) {
-    if (kGlyphs[b] == codePoint) return b;
+  for (size_t b = 1; b < 0x20; ++b) {
+    if (kGlyphs[b] == codePoint) return static_cast<int>(b);
   }
   if (codePoint == kGlyphs[0x7F]) return 0x7F;
   return -1;

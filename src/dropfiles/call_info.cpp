@@ -54,7 +54,7 @@ void ReadCallInfo(DropContext& dc) {
   rec.UserRecNum = dos::IntOf(L(8));
   rec.TimeUsed = dos::IntOf(L(9));
   SetLogonTime(rec, LeadingHourMinute(L(11)));
-  for (size_t i : {13, 14, 15, 16}) dos::LongOf(L(i));
+  for (size_t i : {13u, 14u, 15u, 16u}) dos::LongOf(L(i));
   rec.HomePhone = L(17);
   rec.LastDate = L(18).substr(0, 8);
   for (char& c : rec.LastDate) {

@@ -62,7 +62,7 @@ void ReadDoorSys(DropContext& dc) {
   dos::IntOf(L(41));
   dos::IntOf(L(42));
   if (!L(44).empty()) SetLogonTime(rec, L(44));
-  for (size_t i : {46, 47, 48, 49, 52}) dos::LongOf(L(i));
+  for (size_t i : {46u, 47u, 48u, 49u, 52u}) dos::LongOf(L(i));
   rec.Comment = L(50);
   dos::IntOf(L(51));
   if (rec.LogonTime.empty()) SetLogonTimeNow(rec, dc.clock);

@@ -37,9 +37,9 @@ void ReadUserInfo(DropContext& dc) {
   rec.ErrorCorrected = L(5) == "Y" ? 1 : 0;
   SetLogonTime(rec, LeadingHourMinute(L(6)));
   rec.TimeLeft = dos::IntOf(L(8));
-  for (size_t i : {10, 11, 13}) dos::IntOf(L(i));
+  for (size_t i : {10u, 11u, 13u}) dos::IntOf(L(i));
   rec.Alias = L(15);
-  for (size_t i : {17, 18}) dos::LongOf(L(i));
+  for (size_t i : {17u, 18u}) dos::LongOf(L(i));
 }
 
 std::vector<std::string> UserInfoLines(const CallerRecord& rec, const Carried& carried) {

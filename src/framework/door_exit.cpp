@@ -29,7 +29,7 @@ void Farewell(Door& door) {
     DoorPrint(door, thanks, {.Fore = 14, .NewLine = true, .Center = Centring::kCentred, .Codes = true});
   } else {
     int pad = CentringPad("Thank YOU FOR USING " + doorName);
-    DoorPrint(door, std::string(pad, ' ') + thanks, {.Fore = 14, .NewLine = true, .Codes = true});
+    DoorPrint(door, std::string(static_cast<size_t>(pad), ' ') + thanks, {.Fore = 14, .NewLine = true, .Codes = true});
   }
   DoorNewLine(door, 1);
   std::string bbs = GlyphText(dos::Trimmed(door.session.BbsName));
@@ -38,7 +38,7 @@ void Farewell(Door& door) {
     DoorPrint(door, wait, {.Fore = 11, .Center = Centring::kCentred, .Codes = true});
   } else {
     int pad = CentringPad("PLEASE WAIT WHILE " + bbs + " RELOADS.");
-    DoorPrint(door, std::string(pad, ' ') + wait, {.Fore = 11, .Codes = true});
+    DoorPrint(door, std::string(static_cast<size_t>(pad), ' ') + wait, {.Fore = 11, .Codes = true});
   }
   DoorPrint(door, " ", {.Fore = 15, .NewLine = true});
   // The farewell reaches the caller before the exit is under way: a hang-up

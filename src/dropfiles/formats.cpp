@@ -22,7 +22,8 @@ namespace {
 
 using enum DropFileKind;
 
-// PCBoard's files and GTUSER.BBS need what the configuration says beside them.
+// In the order the start-up tests them; the first match wins. PCBoard's
+// files and GTUSER.BBS need what the configuration says beside them.
 constexpr std::array kFormats = {
     DropFileFormat{.Name = "PCBOARD.SYS", .ListedAt = 2, .Kind = kPcboardSys, .Read = ReadPcboardSys,
                    .Write = WritePcboardSys},
@@ -52,8 +53,6 @@ bool EndsWith(const std::string& s, const char* tail) {
 }
 
 }  // namespace
-
-std::span<const DropFileFormat> DropFileFormats() { return kFormats; }
 
 const DropFileFormat* ChooseDropFile(const std::string& upperPath) {
   for (const auto& f : kFormats) {

@@ -3,7 +3,6 @@
 // it, its reader and writer, and what the messages say of it. A new format
 // is one more row.
 #include <cstdint>
-#include <span>
 #include <string>
 
 namespace dropfiles {
@@ -45,10 +44,8 @@ struct DropFileFormat {
   BoardLines Board = {};           // for a door run on the drop file alone
 };
 
-// In the order the start-up tests them; the first match wins.
-std::span<const DropFileFormat> DropFileFormats();
-
-// The first format whose test the (upper-cased) path passes, or nullptr.
+// The first format whose test the (upper-cased) path passes, or nullptr;
+// the formats are tried in one fixed order.
 const DropFileFormat* ChooseDropFile(const std::string& upperPath);
 // The format whose very file name (in any case; DORINFOx.DEF with any x) the
 // path has, when that format may be named without a configuration; nullptr

@@ -8,7 +8,6 @@
 #include "dos/basic_text.h"
 #include "dos/fd.h"
 #include "dos/run_error.h"
-#include "dos/services.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/formats.h"
 #include "framework/command_line.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dos/services.h"
+#include "dos/delay.h"
 #include "dos/signals.h"
 #include "framework/com.h"
 

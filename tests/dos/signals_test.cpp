@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dos/clock.h"
-#include "dos/services.h"
+#include "dos/delay.h"
 #include "support/child_process.h"
 
 namespace {

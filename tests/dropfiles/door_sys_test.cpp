@@ -19,7 +19,7 @@ std::vector<std::string> Lines52() {
   l[2] = "8";
   l[3] = "3";
   l[4] = "38400";
-  for (int i = 5; i < 9; ++i) l[i] = "Y";
+  for (size_t i = 5; i < 9; ++i) l[i] = "Y";
   l[9] = "Jane Doe";
   l[14] = "50";
   l[15] = "12";
@@ -53,7 +53,7 @@ TEST(DoorSys, ReadsTheCallerAndWritesTheRemainingTimeBack) {
   expected[18] = "40";
   expected[19] = "GR";
   expected[23] = "7";
-  for (size_t i : {20, 25, 27, 28, 29, 30, 40, 41, 45, 46, 47, 48, 50, 51}) expected[i] = "0";
+  for (size_t i : {20u, 25u, 27u, 28u, 29u, 30u, 40u, 41u, 45u, 46u, 47u, 48u, 50u, 51u}) expected[i] = "0";
   expected[37] = "N";
   ASSERT_EQ(back.size(), expected.size());
   for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], expected[i]) << "line " << i + 1;

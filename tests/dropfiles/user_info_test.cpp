@@ -120,7 +120,7 @@ TEST(UserInfo, FaultsEndInTheErrorReport) {
     f.openPath = f.dir.File("USERINFO.DAT");
     EXPECT_EQ(fakes::MissingAt([&] { ReadUserInfoAfterDoorSys(f.dc); }), kUserInfoLocation);
   }
-  for (size_t line : {8, 10, 11, 13}) {
+  for (size_t line : {8u, 10u, 11u, 13u}) {
     UserInfoVisit f;
     auto l = UserInfo19();
     l[line - 1] = "40000";

@@ -19,9 +19,9 @@ class CellConsole : public console::Console {
 
   void Write(std::string_view cp437) override { written += cp437; }
   void PutText(int row, int col, std::string_view cp437) override {
-    for (unsigned char c : cp437) {
+    for (char c : cp437) {
       if (row >= 1 && row <= console::kRows && col >= 1 && col <= console::kCols) {
-        cells[row - 1][col - 1] = {c, fore, back};
+        cells[row - 1][col - 1] = {static_cast<unsigned char>(c), fore, back};
       }
       if (col <= console::kCols) ++col;
     }

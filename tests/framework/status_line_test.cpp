@@ -19,7 +19,7 @@ namespace {
 // An 80-column row of blanks with each text placed at its column.
 std::string Placed(std::vector<std::pair<int, std::string>> pieces) {
   std::string row(80, ' ');
-  for (const auto& [col, text] : pieces) row.replace(col - 1, text.size(), text);
+  for (const auto& [col, text] : pieces) row.replace(static_cast<size_t>(col - 1), text.size(), text);
   return row;
 }
 

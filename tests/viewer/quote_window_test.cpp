@@ -15,7 +15,7 @@ struct WrapCase {
   int lastRow;
 };
 
-std::string Repeat(char c, int n) { return std::string(n, c); }
+std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
 
 class WrapTest : public testing::TestWithParam<WrapCase> {};
 

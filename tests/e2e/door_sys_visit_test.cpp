@@ -26,7 +26,7 @@ std::vector<std::string> DoorSys(const std::string& port, const std::string& gra
   l[32] = "X";
   l[33] = "Y";
   l[43] = "21:47";
-  l.resize(lines);
+  l.resize(static_cast<size_t>(lines));
   return l;
 }
 

@@ -76,7 +76,7 @@ TEST_F(Rebuild, EscWaitingAtTheThirtiethScanStopsThere) {
 
 TEST_F(Rebuild, IndexMatchesTheFormatForAnyLines) {
   std::string longLines;
-  for (int i = 0; i < 40; ++i) longLines += std::string(5000 + i * 37, 'x') + "\r\n";
+  for (int i = 0; i < 40; ++i) longLines += std::string(static_cast<size_t>(5000 + i * 37), 'x') + "\r\n";
   const std::pair<const char*, std::string> cases[] = {
       {"LfOnly", "one\ntwo\nthree\n"},
       {"NoLastLf", "one\r\ntwo"},

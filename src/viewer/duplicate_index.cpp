@@ -102,7 +102,7 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
   // over the whole file; a file whose start misleads only grows the table.
   auto size = [&](const char* from, size_t bytes) {
     int64_t lines = 0;
-    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\n', bytes - (p - from))));
+    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\n', bytes - static_cast<size_t>(p - from))));
          ++p)
       ++lines;
     int64_t average = lines > 0 ? std::max<int64_t>(static_cast<int64_t>(bytes) / lines, 16) : 64;

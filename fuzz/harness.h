@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/basic_text.h"
 #include "dos/fake_clock.h"
 #include "dos/run_error.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/drop_context.h"
-#include "framework/drop_file_table.h"
+#include "dropfiles/formats.h"
 
 namespace fuzz {
 
@@ -79,13 +79,13 @@ struct DropRun {
   dos::FakeClock clock;
   std::vector<std::string> configLines;
   dropfiles::DropContext dc{rec, carried, clock, [](const std::string&) { return std::string(); },
-                            configLines, {}, dropfiles::kNoDropFile};
+                            configLines, {}, dropfiles::DropFileKind::kNone};
 
   // The kind comes from the file's name, as the door chooses it.
   explicit DropRun(const std::string& path) {
     dc.path = path;
-    const framework::DropFileFormat* format = framework::ChooseDropFile(dropfiles::UpperCase(path));
-    dc.kind = static_cast<dropfiles::DropFileKind>(format ? format->Kind : dropfiles::kNoDropFile);
+    const dropfiles::DropFileFormat* format = dropfiles::ChooseDropFile(dos::UpperCase(path));
+    dc.kind = format ? format->Kind : dropfiles::DropFileKind::kNone;
     clock.now = {2024, 11, 5, 22, 13, 41, 0};
   }
 

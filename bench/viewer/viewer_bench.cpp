@@ -182,7 +182,7 @@ bool RebuildBench(long lines, int runs, const std::string& self) {
     throw std::runtime_error("QUOTE.PTR is not the plain builder's index");
 
   double ratio = std::max(Median(scriptedMs), Median(forcedMs)) / Median(plainMs);
-  std::printf("  QUOTE.DAT %.1f MB, %ld lines, %d runs each\n", dataSize / 1e6, lines, runs);
+  std::printf("  QUOTE.DAT %.1f MB, %ld lines, %d runs each\n", static_cast<double>(dataSize) / 1e6, lines, runs);
   std::printf("  quoteview --rebuild  median %7.1f ms\n", Median(scriptedMs));
   std::printf("  quoteview /D0 /P     median %7.1f ms, peak memory %ld KB\n", Median(forcedMs),
               peakKb);
@@ -256,9 +256,9 @@ bool ImportBench(int runs) {
   double median = Median(ms);
   std::printf("quoteview import: %s, %zu files, %.1f MB\n",
               real ? kFortuneDir : "a fortune corpus made here (no fortunes package)",
-              files.size(), bytes / 1e6);
+              files.size(), static_cast<double>(bytes) / 1e6);
   std::printf("  %llu entries in %.1f ms median of %d: %.0f entries/s, peak memory %ld KB\n",
-              static_cast<unsigned long long>(entries), median, runs, entries / (median / 1000),
+              static_cast<unsigned long long>(entries), median, runs, static_cast<double>(entries) / (median / 1000),
               peakKb);
   bool ok = median < kImportLimitMs && peakKb < kPeakLimitKb;
   std::printf("  limits: %.0f ms, %ld KB\nquoteview import: %s\n", kImportLimitMs, kPeakLimitKb,

@@ -100,12 +100,12 @@ void AppendGlyphUtf8(unsigned char byte, std::string& out) {
 
 int Cp437FromCodePoint(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<int>(codePoint);
-  for (int b = 0x80; b < 0x100; ++b) {
-    if (kGlyphs[b] == codePoint) return b;
+  for (size_t b = 0x80; b < 0x100; ++b) {
+    if (kGlyphs[b] == codePoint) return static_cast<int>(b);
   }
   // The glyphs of the control codes and of 0x7F, typed or pasted as such.
-  for (int b = 1; b < 0x20; ++b) {
-    if (kGlyphs[b] == codePoint) return b;
+  for (size_t b = 1; b < 0x20; ++b) {
+    if (kGlyphs[b] == codePoint) return static_cast<int>(b);
   }
   if (codePoint == kGlyphs[0x7F]) return 0x7F;
   return -1;
@@ -116,12 +116,12 @@ std::string Cp437FromUtf8(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t cp = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
     bool valid = length != 0 && i + length <= utf8.size();
     for (std::size_t k = 1; valid && k < length; ++k) {
       const auto b = static_cast<unsigned char>(utf8[i + k]);
       valid = (b & 0xC0) == 0x80;
-      cp = (cp << 6) | (b & 0x3F);
+      cp = (cp << 6) | static_cast<char32_t>(b & 0x3F);
     }
     if (!valid) {
       out += '?';

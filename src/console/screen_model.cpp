@@ -35,7 +35,7 @@ int ParseParams(std::string_view text, std::array<int, kMaxParams>& params) {
       if (count == kMaxParams) return 0;
       ++count;
     } else {
-      int& p = params[count - 1];
+      int& p = params[static_cast<size_t>(count - 1)];
       p = std::min(kMaxParamValue, p * 10 + (c - '0'));
     }
   }
@@ -187,9 +187,9 @@ void ScreenModel::SelectGraphics(const int* params, int count) {
     else if (p == 25) attr_.blink = false;
     else if (p == 7) attr_.reverse = true;
     else if (p == 27) attr_.reverse = false;
-    else if (p >= 30 && p <= 37) attr_.fore = (attr_.fore & 8) | kAnsiPc[p - 30];
+    else if (p >= 30 && p <= 37) attr_.fore = (attr_.fore & 8) | kAnsiPc[static_cast<size_t>(p - 30)];
     else if (p == 39) attr_.fore = (attr_.fore & 8) | 7;
-    else if (p >= 40 && p <= 47) attr_.back = kAnsiPc[p - 40];
+    else if (p >= 40 && p <= 47) attr_.back = kAnsiPc[static_cast<size_t>(p - 40)];
     else if (p == 49) attr_.back = 0;
   }
 }

@@ -1,6 +1,6 @@
 #include "door/closing_pause.h"
 
-#include "framework/banner_screen.h"
+#include "framework/delay.h"
 #include "framework/get_key.h"
 
 namespace door {

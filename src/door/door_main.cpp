@@ -7,7 +7,6 @@
 #include "door/quote_files.h"
 #include "door/quote_layout.h"
 #include "dos/run_error.h"
-#include "dos/services.h"
 #include "framework/data_dir.h"
 #include "framework/door_exit.h"
 #include "framework/error_report.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "door/closing_pause.h"
+#include "dos/file_exists.h"
 #include "dos/run_error.h"
-#include "dos/services.h"
 #include "framework/data_dir.h"
 #include "framework/door_exit.h"
 #include "framework/standard_error.h"

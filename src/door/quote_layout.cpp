@@ -1,6 +1,6 @@
 #include "door/quote_layout.h"
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "framework/door_print.h"
 
 namespace door {
@@ -52,12 +52,12 @@ std::vector<QuoteLine> WrapQuote(std::string QuoteText) {
     } else if (QuotePiece.rfind("  - ", 0) == 0) {
       lines.push_back({true, " " + QuotePiece});
     } else {
-      lines.push_back({false, "   " + dropfiles::Trimmed(QuotePiece)});
+      lines.push_back({false, "   " + dos::Trimmed(QuotePiece)});
     }
 
     if (QuotePiece.size() < QuoteText.size()) {
       size_t next = QuotePiece.size() + (separator ? 1 : 0);
-      QuoteText = dropfiles::RightTrimmed(QuoteText.substr(std::min(next, QuoteText.size()), kKeepAfterBreak));
+      QuoteText = dos::RightTrimmed(QuoteText.substr(std::min(next, QuoteText.size()), kKeepAfterBreak));
     } else {
       MoreLines = false;
       QuoteText.clear();

@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include "door/quote_files.h"
+#include "dos/basic_text.h"
 #include "dos/fd.h"
 #include "dos/run_error.h"
-#include "dos/services.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/door32_sys.h"
+#include "dropfiles/formats.h"
+#include "framework/command_line.h"
 #include "framework/configuration.h"
 #include "framework/data_dir.h"
 #include "framework/drop_file_table.h"
@@ -60,7 +61,7 @@ bool MayWrite(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str
 // names no node's file.
 void CheckNodeTokens(framework::Session& session, Findings& f) {
   if (session.ConfigLines.empty()) return;
-  std::string line = dropfiles::UpperCase(session.ConfigLines[0]);
+  std::string line = dos::UpperCase(session.ConfigLines[0]);
   for (const char* name : {"PCBNODE", "WCNODEID"}) {
     if (line.find(std::string("%") + name + "%") == std::string::npos) continue;
     if (session.GetEnv(name).empty() && !session.Command.Node) {
@@ -73,14 +74,14 @@ void CheckNodeTokens(framework::Session& session, Findings& f) {
 // when the drop file was read.
 bool CheckDropFile(framework::Session& session, dos::Clock& clock, Findings& f) {
   const framework::CommandLine& cl = session.Command;
-  if (dropfiles::Trimmed(cl.ConfigPath).empty()) {
+  if (dos::Trimmed(cl.ConfigPath).empty()) {
     f.Problem("no configuration file or drop file named");
     return false;
   }
   std::string upper;
   if (cl.NamesDropFile) {
     session.DropFilePath = cl.ConfigPath;
-    upper = dropfiles::UpperCase(cl.ConfigPath);
+    upper = dos::UpperCase(cl.ConfigPath);
   } else {
     try {
       upper = framework::ReadConfiguration(session, cl.ConfigPath);
@@ -97,7 +98,7 @@ bool CheckDropFile(framework::Session& session, dos::Clock& clock, Findings& f) 
     f.Ok("configuration: " + cl.ConfigPath + " names the drop file " + session.DropFilePath);
     CheckNodeTokens(session, f);
   }
-  session.DropFile = framework::ChooseDropFile(upper);
+  session.DropFile = dropfiles::ChooseDropFile(upper);
   if (!session.DropFile) {
     f.Problem("not a drop file the door reads: " + session.DropFilePath);
     return false;

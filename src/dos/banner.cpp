@@ -22,7 +22,7 @@ void DrawBanner(const CellWriter& putCell, const std::string& Text,
       // Only 0..127 have glyphs; the high bit is dropped.
       const Glyph& glyph = kFont8x8[static_cast<unsigned char>(Text[i]) & 0x7F];
       for (int bit = 0; bit < 8; ++bit) {
-        if (glyph[r] & (0x80 >> bit))
+        if (glyph[static_cast<size_t>(r)] & (0x80 >> bit))
           putCell(Row + r, Col + 8 * static_cast<int>(i) + bit, fill, Attr);
       }
     }

@@ -30,14 +30,14 @@ class PosixClock : public Clock {
     t.minute = local.tm_min;
     t.second = local.tm_sec;
     t.secondsSinceMidnight =
-        t.hour * 3600.0 + t.minute * 60.0 + t.second + ts.tv_nsec / 1e9;
+        t.hour * 3600.0 + t.minute * 60.0 + t.second + static_cast<double>(ts.tv_nsec) / 1e9;
     return t;
   }
 
   double Monotonic() override {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+    return double(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
   }
 
   // One nanosleep, not resumed after EINTR: a signal is meant to cut the

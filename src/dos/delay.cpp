@@ -1,7 +1,8 @@
+#include "dos/delay.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "dos/services.h"
 #include "dos/signals.h"
 
 namespace dos {

@@ -1,3 +1,5 @@
+#include "dos/file_exists.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,7 +7,6 @@
 #include <cerrno>
 
 #include "dos/name_buffer.h"
-#include "dos/services.h"
 
 namespace dos {
 

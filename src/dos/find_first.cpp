@@ -1,3 +1,5 @@
+#include "dos/find_first.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "dos/name_buffer.h"
-#include "dos/services.h"
 #include "dos/wildcard.h"
 
 namespace dos {

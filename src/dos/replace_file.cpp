@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +46,9 @@ long PidOfOldTemporary(const std::string& name, const std::string& base) {
   for (size_t i = prefix.size(); i < name.size(); ++i) {
     if (name[i] < '0' || name[i] > '9') return -1;
   }
-  return std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+  long pid = -1;
+  std::from_chars(name.data() + prefix.size(), name.data() + name.size(), pid);
+  return pid;
 }
 
 // The pid of a temporary of `base`, or -1 when the name is none of ours.
@@ -65,7 +68,9 @@ long PidOfTemporary(const std::string& name, const std::string& base) {
       if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return -1;
     }
   }
-  return std::strtol(middle.substr(0, digits).c_str(), nullptr, 10);
+  long pid = -1;
+  std::from_chars(middle.data(), middle.data() + digits, pid);
+  return pid;
 }
 
 std::pair<std::string, std::string> SplitPath(const std::string& target) {

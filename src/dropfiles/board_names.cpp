@@ -1,28 +1,16 @@
 #include "dropfiles/board_names.h"
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "dropfiles/text_lines.h"
 
 namespace dropfiles {
 
-BoardNames BoardNamesOf(DropFileKind kind, const Carried& carried) {
-  auto L = [&](size_t i) { return Trimmed(Slot(carried.Lines, i)); };
+BoardNames BoardNamesOf(const DropFileFormat& format, const Carried& carried) {
+  auto L = [&](size_t i) { return i == 0 ? std::string() : dos::Trimmed(Slot(carried.Lines, i)); };
+  const BoardLines& at = format.Board;
   BoardNames names;
-  switch (kind) {
-    case kDorInfo:
-      names.Bbs = L(1);
-      names.Sysop = Trimmed(L(2) + " " + L(3));
-      break;
-    case kDoorSys:
-      names.Sysop = L(35);
-      break;
-    case kTriBbs:
-      names.Bbs = L(17);
-      names.Sysop = L(18);
-      break;
-    default:
-      break;
-  }
+  names.Bbs = L(at.Bbs);
+  names.Sysop = at.SysopLast == 0 ? L(at.Sysop) : dos::Trimmed(L(at.Sysop) + " " + L(at.SysopLast));
   return names;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dropfiles/drop_context.h"
+#include "dropfiles/formats.h"
 
 namespace dropfiles {
 
@@ -12,8 +13,7 @@ struct BoardNames {
   std::string Sysop;  // the full name, "" when the format does not say
 };
 
-// From the lines the reader kept: DORINFOx.DEF lines 1 to 3, DOOR.SYS line
-// 35, TRIBBS.SYS lines 17 and 18.
-BoardNames BoardNamesOf(DropFileKind kind, const Carried& carried);
+// From the lines the reader kept, at the format's board lines.
+BoardNames BoardNamesOf(const DropFileFormat& format, const Carried& carried);
 
 }  // namespace dropfiles

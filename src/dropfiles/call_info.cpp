@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "dropfiles/drop_lines.h"
 
 namespace dropfiles {
@@ -46,15 +46,15 @@ void ReadCallInfo(DropContext& dc) {
   rec.BaudRate = BaudRateOfCode(L(2));
   if (rec.BaudRate == "LOCAL") rec.LocalMode = 1;
   rec.City = L(3);
-  rec.SecLevel = LongOf(L(4));
-  rec.TimeLeft = IntOf(L(5));
+  rec.SecLevel = dos::LongOf(L(4));
+  rec.TimeLeft = dos::IntOf(L(5));
   rec.GraphicsMode = L(6);
   rec.ColorMode = rec.GraphicsMode == "COLOR" ? -1 : 0;
   rec.Password = L(7);
-  rec.UserRecNum = IntOf(L(8));
-  rec.TimeUsed = IntOf(L(9));
+  rec.UserRecNum = dos::IntOf(L(8));
+  rec.TimeUsed = dos::IntOf(L(9));
   SetLogonTime(rec, LeadingHourMinute(L(11)));
-  for (size_t i : {13, 14, 15, 16}) LongOf(L(i));
+  for (size_t i : {13u, 14u, 15u, 16u}) dos::LongOf(L(i));
   rec.HomePhone = L(17);
   rec.LastDate = L(18).substr(0, 8);
   for (char& c : rec.LastDate) {
@@ -62,11 +62,11 @@ void ReadCallInfo(DropContext& dc) {
   }
   rec.ExpertMode = L(19);
   rec.Protocol = L(20);
-  rec.TimesOn = IntOf(L(22));
-  rec.PageLength = IntOf(L(23));
-  rec.Uploads = LongOf(L(25));
-  rec.Downloads = LongOf(L(26));
-  if (UpperCase(L(28)) == "LOCAL") {
+  rec.TimesOn = dos::IntOf(L(22));
+  rec.PageLength = dos::IntOf(L(23));
+  rec.Uploads = dos::LongOf(L(25));
+  rec.Downloads = dos::LongOf(L(26));
+  if (dos::UpperCase(L(28)) == "LOCAL") {
     rec.BaudRate = "LOCAL";
     rec.LocalMode = 1;
   }
@@ -78,7 +78,7 @@ void ReadCallInfo(DropContext& dc) {
   rec.NodeNum = 1;
   if (!L(31).empty()) rec.DteRate = L(31);
   if (L(33).find("MNP") != std::string::npos) rec.ErrorCorrected = -1;
-  if (!L(35).empty()) rec.NodeNum = std::max<int16_t>(IntOf(L(35)), 1);
+  if (!L(35).empty()) rec.NodeNum = std::max<int16_t>(dos::IntOf(L(35)), 1);
   rec.LocalDisplay = -1;
 }
 
@@ -88,12 +88,12 @@ std::vector<std::string> CallInfoLines(const CallerRecord& rec, const Carried& c
       rec.UserName,
       CodeOfBaudRate(rec.BaudRate),
       rec.City,
-      DigitsOf(rec.SecLevel),
-      DigitsOf(rec.TimeRemaining),
+      dos::DigitsOf(rec.SecLevel),
+      dos::DigitsOf(rec.TimeRemaining),
       rec.GraphicsMode,
       rec.Password,
-      DigitsOf(rec.UserRecNum),
-      DigitsOf(rec.TimeUsed),
+      dos::DigitsOf(rec.UserRecNum),
+      dos::DigitsOf(rec.TimeUsed),
       L(10),
       L(11),
       L(12),
@@ -106,11 +106,11 @@ std::vector<std::string> CallInfoLines(const CallerRecord& rec, const Carried& c
       rec.ExpertMode,
       rec.Protocol,
       L(21),
-      DigitsOf(rec.TimesOn),
-      DigitsOf(rec.PageLength),
+      dos::DigitsOf(rec.TimesOn),
+      dos::DigitsOf(rec.PageLength),
       L(24),
-      DigitsOf(rec.Uploads),
-      DigitsOf(rec.Downloads),
+      dos::DigitsOf(rec.Uploads),
+      dos::DigitsOf(rec.Downloads),
       L(27),
       L(28),
       rec.ComPortName,
@@ -119,7 +119,7 @@ std::vector<std::string> CallInfoLines(const CallerRecord& rec, const Carried& c
       L(32),
       L(33),
       L(34),
-      DigitsOf(rec.NodeNum),
+      dos::DigitsOf(rec.NodeNum),
       L(36),
   };
 }

@@ -45,19 +45,4 @@ struct CallerRecord {
   std::string UsersFilePath;
 };
 
-// Drop-file kinds, one per format.
-enum DropFileKind : int16_t {
-  kNoDropFile = 0,
-  kPcboardSys = 1,
-  kUsersSys = 2,
-  kDoorSys = 3,
-  kCallInfo = 4,
-  kDorInfo = 6,
-  kSfDoors = 7,
-  kUserInfo = 8,
-  kGtUser = 9,
-  kTriBbs = 10,
-  kDoor32Sys = 11,
-};
-
 }  // namespace dropfiles

@@ -1,94 +1,12 @@
 #include "dropfiles/conversions.h"
 
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-
 #include "dos/run_error.h"
 
 namespace dropfiles {
 
-std::string LeftTrimmed(std::string_view text) {
-  size_t b = text.find_first_not_of(' ');
-  return b == std::string_view::npos ? std::string() : std::string(text.substr(b));
-}
-
-std::string RightTrimmed(std::string_view text) {
-  size_t e = text.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(text.substr(0, e + 1));
-}
-
-std::string Trimmed(std::string_view text) { return LeftTrimmed(RightTrimmed(text)); }
-
-double NumberOf(std::string_view text) {
-  size_t i = 0;
-  auto digitAt = [&](size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
-  while (i < text.size() && text[i] == ' ') ++i;
-  size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t digits = 0;
-  while (digitAt(i)) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (digitAt(i)) ++i, ++digits;
-  }
-  if (digits == 0) return 0;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (digitAt(j)) {
-      while (digitAt(j)) ++j;
-      i = j;
-    }
-  }
-  std::string number(text.substr(start, i - start));
-  for (char& c : number) {
-    if (c == 'D' || c == 'd') c = 'e';
-  }
-  double value = std::strtod(number.c_str(), nullptr);
-  return std::isfinite(value) ? value : (value > 0 ? 1e300 : -1e300);
-}
-
-int16_t RoundToInt(double value) {
-  double r = std::nearbyint(value);  // default rounding: halves to even
-  if (!(r >= -32768.0 && r <= 32767.0)) throw dos::RunError(dos::kOverflow);
-  return static_cast<int16_t>(r);
-}
-
-int32_t RoundToLong(double value) {
-  double r = std::nearbyint(value);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw dos::RunError(dos::kOverflow);
-  return static_cast<int32_t>(r);
-}
-
-int16_t IntOf(std::string_view text) { return RoundToInt(NumberOf(text)); }
-int32_t LongOf(std::string_view text) { return RoundToLong(NumberOf(text)); }
-
-std::string DigitsOf(int64_t number) { return std::to_string(number); }
-
-std::string TextOf(int64_t number) {
-  return number < 0 ? std::to_string(number) : " " + std::to_string(number);
-}
-
 std::string FixedField(std::string_view text, size_t width) {
   std::string out(text.substr(0, width));
   out.resize(width, ' ');
-  return out;
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string LowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
   return out;
 }
 

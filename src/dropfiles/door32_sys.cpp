@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "dropfiles/drop_lines.h"
 
 namespace dropfiles {
@@ -25,10 +25,10 @@ constexpr double kMostMinutes = 32767;
 // Emulation: 0 ASCII, 1 ANSI, 2 Avatar, 3 RIP, 4 the fullest graphics: from
 // 1 up the terminal understands ANSI. Some hosts write the word instead.
 bool AnsiEmulation(const std::string& line) {
-  std::string word = UpperCase(Trimmed(line));
+  std::string word = dos::UpperCase(dos::Trimmed(line));
   if (word == "ANSI") return true;
   if (word == "ASCII") return false;
-  double n = NumberOf(word);  // any other number, however large, is plain text
+  double n = dos::NumberOf(word);  // any other number, however large, is plain text
   return n >= 1 && n <= 4 && n == static_cast<int>(n);
 }
 
@@ -36,9 +36,9 @@ bool AnsiEmulation(const std::string& line) {
 // handle there (or -1 for none), and the line is then chosen as if the file
 // named none.
 std::string HandleText(const std::string& line) {
-  std::string t = Trimmed(line);
+  std::string t = dos::Trimmed(line);
   if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return "-1";
-  return DigitsOf(LongOf(t));
+  return dos::DigitsOf(dos::LongOf(t));
 }
 
 }  // namespace
@@ -47,9 +47,9 @@ void ReadDoor32Sys(DropContext& dc) {
   auto& rec = dc.rec;
   // Not trimmed, so every line but the time goes back byte for byte.
   const auto& lines = ReadDropLines(dc, kDoor32SysLocation, kKeptLines, false);
-  auto L = [&](size_t i) { return Trimmed(Slot(lines, i)); };
+  auto L = [&](size_t i) { return dos::Trimmed(Slot(lines, i)); };
 
-  int16_t commType = IntOf(L(1));
+  int16_t commType = dos::IntOf(L(1));
   dc.carried.Texts[kDoor32HandleKey] = HandleText(L(2));
   if (commType == kLocalComm) {
     rec.ComPort = 0;
@@ -64,19 +64,19 @@ void ReadDoor32Sys(DropContext& dc) {
     rec.BaudRate = L(3);
   }
   rec.DteRate = rec.BaudRate;
-  rec.UserRecNum = IntOf(L(5));
+  rec.UserRecNum = dos::IntOf(L(5));
   rec.UserName = L(6);
   rec.Alias = L(7);
-  rec.SecLevel = LongOf(L(8));
-  if (std::abs(NumberOf(L(9))) > kMostMinutes) {
-    rec.TimeLeft = NumberOf(L(9)) > 0 ? static_cast<int16_t>(kMostMinutes) : 0;
+  rec.SecLevel = dos::LongOf(L(8));
+  if (std::abs(dos::NumberOf(L(9))) > kMostMinutes) {
+    rec.TimeLeft = dos::NumberOf(L(9)) > 0 ? static_cast<int16_t>(kMostMinutes) : 0;
     dc.carried.Texts[kTimeKeptKey] = "1";
   } else {
-    rec.TimeLeft = IntOf(L(9));
+    rec.TimeLeft = dos::IntOf(L(9));
   }
   rec.GraphicsMode = L(10);
   rec.AnsiMode = rec.ColorMode = AnsiEmulation(L(10)) ? -1 : 0;
-  rec.NodeNum = IntOf(L(11));
+  rec.NodeNum = dos::IntOf(L(11));
 
   rec.LocalDisplay = -1;
   SetLogonTimeNow(rec, dc.clock);
@@ -87,7 +87,7 @@ void ReadDoor32Sys(DropContext& dc) {
 std::vector<std::string> Door32SysLines(const CallerRecord& rec, const Carried& carried) {
   std::vector<std::string> out = carried.Lines;
   if (out.size() < kDoor32Lines) out.resize(kDoor32Lines);
-  if (!carried.Texts.contains(kTimeKeptKey)) out[kTimeLine - 1] = DigitsOf(rec.TimeRemaining);
+  if (!carried.Texts.contains(kTimeKeptKey)) out[kTimeLine - 1] = dos::DigitsOf(rec.TimeRemaining);
   return out;
 }
 
@@ -97,7 +97,7 @@ void WriteDoor32Sys(DropContext& dc) {
 
 int Door32HandleOf(const Carried& carried) {
   auto it = carried.Texts.find(kDoor32HandleKey);
-  return it == carried.Texts.end() ? -1 : static_cast<int>(LongOf(it->second));
+  return it == carried.Texts.end() ? -1 : static_cast<int>(dos::LongOf(it->second));
 }
 
 }  // namespace dropfiles

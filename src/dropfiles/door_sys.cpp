@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "dos/basic_text.h"
 #include "dos/run_error.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/drop_lines.h"
 #include "dropfiles/text_lines.h"
 
@@ -22,12 +22,12 @@ void ReadDoorSys(DropContext& dc) {
   const auto& lines = ReadDropLines(dc, kDoorSysLocation, kDoorSysLines);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
-  rec.ComPortName = UpperCase(L(1)) == "LOCAL" ? "COM0:" : L(1);
+  rec.ComPortName = dos::UpperCase(L(1)) == "LOCAL" ? "COM0:" : L(1);
   rec.BaudRate = L(2);
   rec.ComPort = PortNumberOf(rec.ComPortName, kDoorSysLocation);
   LocalWhenNoPort(rec);
-  IntOf(L(3));  // carried; a number too large for its line is still an error
-  rec.NodeNum = IntOf(L(4));
+  dos::IntOf(L(3));  // carried; a number too large for its line is still an error
+  rec.NodeNum = dos::IntOf(L(4));
   rec.DteRate = L(5);
   rec.LocalDisplay = YesFlag(L(6));
   rec.PrinterOn = YesFlag(L(7));
@@ -38,33 +38,33 @@ void ReadDoorSys(DropContext& dc) {
   rec.HomePhone = L(12);
   rec.DataPhone = L(13);
   rec.Password = L(14);
-  rec.SecLevel = LongOf(L(15));
-  rec.TimesOn = IntOf(L(16));
+  rec.SecLevel = dos::LongOf(L(15));
+  rec.TimesOn = dos::IntOf(L(16));
   const std::string& d = L(17);
   rec.LastDate = d.substr(0, 2) + "-" + (d.size() > 3 ? d.substr(3, 2) : "") + "-" +
                  (d.size() >= 2 ? d.substr(d.size() - 2) : d);
-  rec.TimeLeft = IntOf(L(19));
-  rec.GraphicsMode = UpperCase(L(20));
+  rec.TimeLeft = dos::IntOf(L(19));
+  rec.GraphicsMode = dos::UpperCase(L(20));
   rec.ColorMode = (rec.GraphicsMode == "GR" || rec.GraphicsMode == "RIP") ? -1 : 0;
   // A caller with colour has an ANSI terminal: give them the door's layout.
   rec.AnsiMode = rec.ColorMode;
-  rec.PageLength = IntOf(L(21));
+  rec.PageLength = dos::IntOf(L(21));
   rec.ExpertMode = L(22);
   rec.ExpireDate = L(25);
-  rec.UserRecNum = IntOf(L(26));
+  rec.UserRecNum = dos::IntOf(L(26));
   rec.Protocol = L(27);
-  rec.Uploads = LongOf(L(28));
-  rec.Downloads = LongOf(L(29));
-  LongOf(L(30));
-  LongOf(L(31));
+  rec.Uploads = dos::LongOf(L(28));
+  rec.Downloads = dos::LongOf(L(29));
+  dos::LongOf(L(30));
+  dos::LongOf(L(31));
   rec.Alias = L(36);
   rec.ErrorCorrected = L(38) == "Y" ? 1 : 0;
-  IntOf(L(41));
-  IntOf(L(42));
+  dos::IntOf(L(41));
+  dos::IntOf(L(42));
   if (!L(44).empty()) SetLogonTime(rec, L(44));
-  for (size_t i : {46, 47, 48, 49, 52}) LongOf(L(i));
+  for (size_t i : {46u, 47u, 48u, 49u, 52u}) dos::LongOf(L(i));
   rec.Comment = L(50);
-  IntOf(L(51));
+  dos::IntOf(L(51));
   if (rec.LogonTime.empty()) SetLogonTimeNow(rec, dc.clock);
 }
 
@@ -74,7 +74,7 @@ std::vector<std::string> DoorSysLines(const CallerRecord& rec, const Carried& ca
       rec.ComPortName,
       L(2),
       IntLine(L(3)),
-      DigitsOf(rec.NodeNum),
+      dos::DigitsOf(rec.NodeNum),
       rec.DteRate,
       YesText(rec.LocalDisplay),
       YesText(rec.PrinterOn),
@@ -85,21 +85,21 @@ std::vector<std::string> DoorSysLines(const CallerRecord& rec, const Carried& ca
       rec.HomePhone,
       rec.DataPhone,
       rec.Password,
-      DigitsOf(rec.SecLevel),
-      DigitsOf(rec.TimesOn),
+      dos::DigitsOf(rec.SecLevel),
+      dos::DigitsOf(rec.TimesOn),
       rec.LastDate,
       L(18),
-      DigitsOf(rec.TimeRemaining),
+      dos::DigitsOf(rec.TimeRemaining),
       rec.GraphicsMode,
-      DigitsOf(rec.PageLength),
+      dos::DigitsOf(rec.PageLength),
       rec.ExpertMode,
       L(23),
-      LeftTrimmed(L(24)),
+      dos::LeftTrimmed(L(24)),
       rec.ExpireDate,
-      DigitsOf(rec.UserRecNum),
+      dos::DigitsOf(rec.UserRecNum),
       rec.Protocol,
-      DigitsOf(rec.Uploads),
-      DigitsOf(rec.Downloads),
+      dos::DigitsOf(rec.Uploads),
+      dos::DigitsOf(rec.Downloads),
       LongLine(L(30)),
       LongLine(L(31)),
       L(32),

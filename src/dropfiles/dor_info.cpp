@@ -1,6 +1,6 @@
 #include "dropfiles/dor_info.h"
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "dropfiles/drop_lines.h"
 
 namespace dropfiles {
@@ -14,7 +14,7 @@ constexpr size_t kNodeAt = 7;       // the x, counted from 0
 
 int16_t NodeOfDorInfoName(const std::string& path) {
   std::string name = path.size() > kNameLength ? path.substr(path.size() - kNameLength) : path;
-  char x = name.size() > kNodeAt ? UpperCase(name.substr(kNodeAt, 1))[0] : ' ';
+  char x = name.size() > kNodeAt ? dos::UpperCase(name.substr(kNodeAt, 1))[0] : ' ';
   if (x >= '1' && x <= '9') return static_cast<int16_t>(x - '0');
   if (x == '0') return 10;
   if (x >= 'A' && x <= 'F') return static_cast<int16_t>(x - 'A' + 10);
@@ -45,10 +45,10 @@ void ReadDorInfo(DropContext& dc) {
   rec.City = L(9);
   rec.GraphicsMode = L(10);
   rec.ColorMode = rec.GraphicsMode == "0" ? 0 : -1;
-  rec.SecLevel = LongOf(L(11));
-  rec.TimeLeft = IntOf(L(12));
+  rec.SecLevel = dos::LongOf(L(11));
+  rec.TimeLeft = dos::IntOf(L(12));
 
-  rec.NodeNum = NodeOfDorInfoName(UpperCase(dc.path));
+  rec.NodeNum = NodeOfDorInfoName(dos::UpperCase(dc.path));
   rec.LocalDisplay = -1;
   rec.DteRate = rec.BaudRate;
   SetLogonTimeNow(rec, dc.clock);
@@ -59,7 +59,7 @@ void ReadDorInfo(DropContext& dc) {
 std::vector<std::string> DorInfoLines(const CallerRecord& rec, const Carried& carried) {
   auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
   std::vector<std::string> out = {
-      Trimmed(L(1)),
+      dos::Trimmed(L(1)),
       L(2),
       L(3),
       rec.LocalMode == 1 ? "COM0" : rec.ComPortName,
@@ -69,8 +69,8 @@ std::vector<std::string> DorInfoLines(const CallerRecord& rec, const Carried& ca
       rec.LastName,
       rec.City,
       rec.GraphicsMode,
-      TextOf(rec.SecLevel),
-      TextOf(rec.TimeRemaining),
+      dos::TextOf(rec.SecLevel),
+      dos::TextOf(rec.TimeRemaining),
   };
   if (!L(13).empty()) out.push_back(L(13));
   return out;

@@ -10,6 +10,7 @@
 #include "dos/pinned_file.h"
 #include "dos/run_error.h"
 #include "dropfiles/caller_record.h"
+#include "dropfiles/formats.h"
 
 namespace dropfiles {
 
@@ -32,7 +33,7 @@ struct DropContext {
   // The file to open, as the configuration wrote it with its tokens filled in.
   std::string path;
   // The format the framework chose by the path's name.
-  DropFileKind kind = kNoDropFile;
+  DropFileKind kind = DropFileKind::kNone;
   // The drop file as the framework found it before the reader ran: what the
   // writer writes to, so that a link swapped in meanwhile is not followed.
   // Null when there is none (the writers then use `path`).

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "dos/basic_text.h"
 #include "dos/run_error.h"
-#include "dropfiles/conversions.h"
 
 namespace dropfiles {
 
@@ -19,11 +19,11 @@ const std::vector<std::string>& ReadDropLines(DropContext& dc, int location, siz
 
 int16_t PortNumberOf(const std::string& comPortName, int location) {
   if (comPortName.size() < 3) throw dos::RunError(dos::kIllegalFunctionCall, location);
-  return IntOf(comPortName.substr(3));
+  return dos::IntOf(comPortName.substr(3));
 }
 
-std::string IntLine(const std::string& line) { return DigitsOf(IntOf(line)); }
-std::string LongLine(const std::string& line) { return DigitsOf(LongOf(line)); }
+std::string IntLine(const std::string& line) { return dos::DigitsOf(dos::IntOf(line)); }
+std::string LongLine(const std::string& line) { return dos::DigitsOf(dos::LongOf(line)); }
 
 void SetLogonTime(CallerRecord& rec, const std::string& hourMinute) {
   rec.LogonTime = hourMinute;
@@ -34,7 +34,7 @@ void SetLogonTimeNow(CallerRecord& rec, dos::Clock& clock) {
   SetLogonTime(rec, CurrentHourMinute(clock));
 }
 
-std::string LeadingHourMinute(const std::string& line) { return Trimmed(line.substr(0, 5)); }
+std::string LeadingHourMinute(const std::string& line) { return dos::Trimmed(line.substr(0, 5)); }
 
 std::string TodayDate(dos::Clock& clock) {
   dos::LocalTime t = clock.Now();
@@ -57,7 +57,7 @@ void LocalWhenNoPort(CallerRecord& rec) {
 
 std::string SiblingPath(const std::string& dir, const std::string& upperName) {
   std::string upper = dir + upperName;
-  std::string lower = dir + LowerCase(upperName);
+  std::string lower = dir + dos::LowerCase(upperName);
   struct stat st {};
   if (::stat(upper.c_str(), &st) != 0 && ::stat(lower.c_str(), &st) == 0) return lower;
   return upper;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "dos/basic_text.h"
 #include "dos/run_error.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/drop_lines.h"
 #include "dropfiles/text_lines.h"
 
@@ -42,9 +42,9 @@ void ReadGtUserAfterConfig(DropContext& dc) {
   const auto& config = dc.configLines;
   if (config.size() >= 5) {
     rec.ComPortName = config[4];
-    rec.ComPort = IntOf(config[4]);
+    rec.ComPort = dos::IntOf(config[4]);
   }
-  if (config.size() >= 6) rec.NodeNum = IntOf(config[5]);
+  if (config.size() >= 6) rec.NodeNum = dos::IntOf(config[5]);
   if (rec.ComPort < 1) rec.ComPort = 1;
   if (rec.NodeNum < 1) rec.NodeNum = 1;
   ReadGtUser(dc);
@@ -60,7 +60,7 @@ void ReadGtUser(DropContext& dc) {
 
   rec.SecLevel = SecLevelOfGtChar(static_cast<unsigned char>(line[0]));
   std::array<size_t, 9> b = BlanksOf(line);
-  auto word = [&](size_t k) { return Trimmed(line.substr(b[k - 1], b[k] - b[k - 1])); };
+  auto word = [&](size_t k) { return dos::Trimmed(line.substr(b[k - 1], b[k] - b[k - 1])); };
 
   rec.FirstName = word(1);
   rec.LastName = word(2) == ";" ? " " : word(2);
@@ -68,8 +68,8 @@ void ReadGtUser(DropContext& dc) {
   std::string rate = word(4);
   size_t comma = rate.find(',');
   if (comma != std::string::npos) {
-    rec.DteRate = LeftTrimmed(rate.substr(0, comma));
-    rec.BaudRate = RightTrimmed(rate.substr(comma + 1));
+    rec.DteRate = dos::LeftTrimmed(rate.substr(0, comma));
+    rec.BaudRate = dos::RightTrimmed(rate.substr(comma + 1));
   } else {
     rec.BaudRate = rate;
   }
@@ -84,9 +84,9 @@ void ReadGtUser(DropContext& dc) {
   // A call that began before midnight has used the minutes up to it too.
   int elapsed = MinuteOfDay(dc.clock) - rec.LogonMinute;
   if (elapsed < 0) elapsed += kMinutesPerDay;
-  int16_t allowed = IntOf(word(7));
-  int16_t left = IntOf(word(8));
-  rec.TimeLeft = RoundToInt(static_cast<double>(allowed > left ? left : allowed) - elapsed);
+  int16_t allowed = dos::IntOf(word(7));
+  int16_t left = dos::IntOf(word(8));
+  rec.TimeLeft = dos::RoundToInt(static_cast<double>(allowed > left ? left : allowed) - elapsed);
   rec.LocalDisplay = -1;
 }
 

@@ -1,9 +1,9 @@
 #include "dropfiles/pcboard_dat.h"
 
+#include "dos/basic_text.h"
 #include "dropfiles/drop_lines.h"
 
 #include "dos/run_error.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/text_lines.h"
 
 namespace dropfiles {
@@ -23,8 +23,8 @@ std::string WithoutTail(const std::string& path, size_t n) {
 std::string PcboardDatPath(const DropContext& dc) {
   std::string fromEnv = dc.env("PCBDAT");
   if (!fromEnv.empty()) return fromEnv;
-  if (dc.kind == kUsersSys) return SiblingPath(WithoutTail(dc.path, 9), "PCBOARD.DAT");
-  return WithoutTail(Trimmed(dc.path), 3) + "DAT";
+  if (dc.kind == DropFileKind::kUsersSys) return SiblingPath(WithoutTail(dc.path, 9), "PCBOARD.DAT");
+  return WithoutTail(dos::Trimmed(dc.path), 3) + "DAT";
 }
 
 void ReadPcboardDat(DropContext& dc) {
@@ -34,7 +34,7 @@ void ReadPcboardDat(DropContext& dc) {
   if (dat.Lines.size() < kPcboardDatLines) throw dos::RunError(dos::kInputPastEnd);
   rec.UsersFilePath = Slot(dat.Lines, kUsersFileLine);
   bool flagBlank = rec.SysopNextFlag.empty() || rec.SysopNextFlag == " ";
-  if (NumberOf(Slot(dat.Lines, kNodeFlagLine)) == -1 && flagBlank) rec.SysopNextFlag = "X";
+  if (dos::NumberOf(Slot(dat.Lines, kNodeFlagLine)) == -1 && flagBlank) rec.SysopNextFlag = "X";
 }
 
 }  // namespace dropfiles

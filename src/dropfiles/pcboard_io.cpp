@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "dos/basic_text.h"
 #include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dos/signals.h"
@@ -85,7 +86,7 @@ std::string NulFreeTrimmed(std::string_view text) {
   for (char& c : out) {
     if (c == '\0') c = ' ';
   }
-  return Trimmed(out);
+  return dos::Trimmed(out);
 }
 
 int16_t Low16(int64_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)); }

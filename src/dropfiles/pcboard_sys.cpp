@@ -1,6 +1,6 @@
 #include "dropfiles/pcboard_sys.h"
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "dropfiles/pcboard_dat.h"
 #include "dropfiles/pcboard_io.h"
 #include "dropfiles/pcboard_users.h"
@@ -11,18 +11,18 @@ namespace {
 int16_t FlagOf(const std::string& twoBytes) { return twoBytes == "-1" ? -1 : 0; }
 
 // -1 gives "-1", 0 gives " 0".
-std::string FlagText(int16_t flag) { return TextOf(flag); }
+std::string FlagText(int16_t flag) { return dos::TextOf(flag); }
 
 }  // namespace
 
 void ReadNodeRecord(DropContext& dc, const std::string& path) {
   auto& rec = dc.rec;
-  bool kind1 = dc.kind == kPcboardSys;
+  bool kind1 = dc.kind == DropFileKind::kPcboardSys;
   std::string asRead = ReadRecord(path, 0, kPcboardSysLength);
   RecordFields f(asRead, kPcboardSysLength);
 
-  rec.BaudRate = UpperCase(Trimmed(f.Text(18, 5)));
-  rec.DteRate = Trimmed(f.Text(13, 5));
+  rec.BaudRate = dos::UpperCase(dos::Trimmed(f.Text(18, 5)));
+  rec.DteRate = dos::Trimmed(f.Text(13, 5));
   if (rec.BaudRate.empty()) throw DropFileEnd{};
   dc.carried.Bytes[kPcboardSysKey] = asRead;
 
@@ -30,23 +30,23 @@ void ReadNodeRecord(DropContext& dc, const std::string& path) {
   rec.PrinterOn = FlagOf(f.Text(2, 2));
   rec.PageBell = FlagOf(f.Text(4, 2));
   rec.CallerAlarm = FlagOf(f.Text(6, 2));
-  rec.SysopNextFlag = Trimmed(f.Text(8, 1));
+  rec.SysopNextFlag = dos::Trimmed(f.Text(8, 1));
   rec.ErrorCorrected = f.Text(9, 2) == "-1" ? 1 : 0;
   bool graphics = f.Text(11, 1) == "Y";
   rec.GraphicsMode = graphics ? "Y" : "N";
   rec.ColorMode = graphics ? -1 : 0;
   rec.UserRecNum = f.Int(23);
-  rec.FirstName = Trimmed(f.Text(25, 15));
+  rec.FirstName = dos::Trimmed(f.Text(25, 15));
   rec.LogonMinute = f.Int(52);
   rec.LogonTime = f.Text(56, 5);
   rec.TimeLeft = f.Int(109);
   rec.NodeNum = f.Byte(111);
-  rec.ComPort = IntOf(f.Text(125, 1));
+  rec.ComPort = dos::IntOf(f.Text(125, 1));
   if (!kind1) return;
-  rec.Password = Trimmed(f.Text(40, 12));
+  rec.Password = dos::Trimmed(f.Text(40, 12));
   rec.TimeUsed = f.Int(54);
   dc.carried.Texts[kLanguageKey] = f.Text(80, 4);
-  rec.UserName = Trimmed(f.Text(84, 25));
+  rec.UserName = dos::Trimmed(f.Text(84, 25));
 }
 
 void ReadPcboardSys(DropContext& dc) {
@@ -69,7 +69,7 @@ std::string PcboardSysBytes(const CallerRecord& rec, const Carried& carried, boo
   f.PutText(8, 1, rec.SysopNextFlag);
   if (withLanguage) {
     auto lang = carried.Texts.find(kLanguageKey);
-    f.PutText(80, 4, Trimmed(lang == carried.Texts.end() ? std::string() : lang->second));
+    f.PutText(80, 4, dos::Trimmed(lang == carried.Texts.end() ? std::string() : lang->second));
   }
   return f.Bytes();
 }

@@ -1,5 +1,6 @@
 #include "dropfiles/pcboard_users.h"
 
+#include "dos/basic_text.h"
 #include "dos/run_error.h"
 #include "dropfiles/conversions.h"
 #include "dropfiles/pcboard_io.h"
@@ -20,7 +21,7 @@ constexpr const char* kBlankLastDate = "--";
 }  // namespace
 
 std::string LastDateOfField(const std::string& field) {
-  std::string t = Trimmed(field);
+  std::string t = dos::Trimmed(field);
   return Mid(t, 3, 2) + "-" + Right(t, 2) + "-" + Left(t, 2);
 }
 
@@ -45,9 +46,9 @@ void ReadUsersRecord(DropContext& dc, bool allFields) {
   rec.LastDate = LastDateOfField(f.Text(87, 6));
   rec.ExpireDate = f.Text(185, 6);
   if (!allFields) return;
-  rec.City = Trimmed(f.Text(25, 24));
-  rec.DataPhone = Trimmed(f.Text(61, 13));
-  rec.HomePhone = Trimmed(f.Text(74, 13));
+  rec.City = dos::Trimmed(f.Text(25, 24));
+  rec.DataPhone = dos::Trimmed(f.Text(61, 13));
+  rec.HomePhone = dos::Trimmed(f.Text(74, 13));
   rec.ExpertMode = f.Text(98, 1);
   rec.Protocol = f.Text(99, 1);
   rec.SecLevel = f.Byte(107);

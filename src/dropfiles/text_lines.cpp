@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dos/basic_text.h"
 #include "dos/replace_file.h"
 #include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dos/signals.h"
-#include "dropfiles/conversions.h"
 
 namespace dropfiles {
 namespace {
@@ -38,7 +38,7 @@ TextLines SplitLines(std::string data, size_t maxLines, bool trim) {
   while (i < data.size() && out.Lines.size() < maxLines) {
     size_t e = data.find_first_of("\r\n", i);
     std::string line = data.substr(i, e == std::string::npos ? std::string::npos : e - i);
-    out.Lines.push_back(trim ? Trimmed(line) : line);
+    out.Lines.push_back(trim ? dos::Trimmed(line) : line);
     if (e == std::string::npos) break;
     size_t endLen = (data[e] == '\r' && e + 1 < data.size() && data[e + 1] == '\n') ? 2 : 1;
     if (!endSeen) {
@@ -145,7 +145,7 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 
 int16_t LogonMinuteOf(const std::string& t) {
   std::string last = t.size() >= 2 ? t.substr(t.size() - 2) : t;
-  return RoundToInt(std::nearbyint(NumberOf(t.substr(0, 2)) * 60) + NumberOf(last));
+  return dos::RoundToInt(std::nearbyint(dos::NumberOf(t.substr(0, 2)) * 60) + dos::NumberOf(last));
 }
 
 std::string CurrentHourMinute(dos::Clock& clock) { return dos::HourMinute(clock.Now()); }

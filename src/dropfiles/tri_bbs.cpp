@@ -1,6 +1,6 @@
 #include "dropfiles/tri_bbs.h"
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "dropfiles/drop_lines.h"
 
 namespace dropfiles {
@@ -19,23 +19,23 @@ void ReadTriBbs(DropContext& dc) {
   const auto& lines = ReadDropLines(dc, kTriBbsLocation, kKeptLines, false);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
-  rec.UserRecNum = IntOf(L(1));
+  rec.UserRecNum = dos::IntOf(L(1));
   rec.UserName = L(2);
   size_t blank = rec.UserName.find(' ');
   if (blank != std::string::npos) rec.FirstName = rec.UserName.substr(0, blank);
   rec.Password = L(3);
-  rec.SecLevel = LongOf(L(4));
-  rec.ExpertMode = Trimmed(L(5));
-  rec.AnsiMode = Trimmed(L(6)) == "Y" ? -1 : 0;
-  rec.TimeLeft = IntOf(L(7));
+  rec.SecLevel = dos::LongOf(L(4));
+  rec.ExpertMode = dos::Trimmed(L(5));
+  rec.AnsiMode = dos::Trimmed(L(6)) == "Y" ? -1 : 0;
+  rec.TimeLeft = dos::IntOf(L(7));
   rec.HomePhone = L(8);
   rec.City = L(9);
-  rec.NodeNum = IntOf(L(11));
-  rec.ComPort = IntOf(L(12));
+  rec.NodeNum = dos::IntOf(L(11));
+  rec.ComPort = dos::IntOf(L(12));
   rec.BaudRate = L(13) == "0" ? "LOCAL" : L(13);
   rec.DteRate = L(14) == "0" ? rec.BaudRate : L(14);
-  rec.ErrorCorrected = Trimmed(L(16)) == "Y" ? -1 : 0;
-  rec.SysopName = Trimmed(L(18));
+  rec.ErrorCorrected = dos::Trimmed(L(16)) == "Y" ? -1 : 0;
+  rec.SysopName = dos::Trimmed(L(18));
   blank = rec.SysopName.find(' ');
   if (blank != std::string::npos) {
     rec.SysopFirst = rec.SysopName.substr(0, blank);
@@ -51,18 +51,18 @@ void ReadTriBbs(DropContext& dc) {
 std::vector<std::string> TriBbsLines(const CallerRecord& rec, const Carried& carried) {
   auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
   std::vector<std::string> out = {
-      DigitsOf(rec.UserRecNum),
+      dos::DigitsOf(rec.UserRecNum),
       rec.UserName,
       rec.Password,
-      DigitsOf(rec.SecLevel),
+      dos::DigitsOf(rec.SecLevel),
       rec.ExpertMode,
       rec.AnsiMode == -1 ? "Y" : "N",
-      DigitsOf(rec.TimeRemaining),
+      dos::DigitsOf(rec.TimeRemaining),
       rec.HomePhone,
       rec.City,
       L(10),
-      DigitsOf(rec.NodeNum),
-      DigitsOf(rec.ComPort),
+      dos::DigitsOf(rec.NodeNum),
+      dos::DigitsOf(rec.ComPort),
       rec.BaudRate == "LOCAL" ? "0" : rec.BaudRate,
       rec.DteRate == "LOCAL" ? "0" : rec.DteRate,
       L(15),

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "dropfiles/door_sys.h"
 #include "dropfiles/drop_lines.h"
 
@@ -22,7 +22,7 @@ std::string DoorSysBeside(const std::string& userInfoPath) {
 void ReadUserInfoAfterDoorSys(DropContext& dc) {
   DropContext doorSys = dc;
   doorSys.path = DoorSysBeside(dc.path);
-  doorSys.kind = kDoorSys;
+  doorSys.kind = DropFileKind::kDoorSys;
   ReadDoorSys(doorSys);
   ReadUserInfo(dc);
 }
@@ -36,10 +36,10 @@ void ReadUserInfo(DropContext& dc) {
   rec.BaudRate = L(2);
   rec.ErrorCorrected = L(5) == "Y" ? 1 : 0;
   SetLogonTime(rec, LeadingHourMinute(L(6)));
-  rec.TimeLeft = IntOf(L(8));
-  for (size_t i : {10, 11, 13}) IntOf(L(i));
+  rec.TimeLeft = dos::IntOf(L(8));
+  for (size_t i : {10u, 11u, 13u}) dos::IntOf(L(i));
   rec.Alias = L(15);
-  for (size_t i : {17, 18}) LongOf(L(i));
+  for (size_t i : {17u, 18u}) dos::LongOf(L(i));
 }
 
 std::vector<std::string> UserInfoLines(const CallerRecord& rec, const Carried& carried) {
@@ -52,7 +52,7 @@ std::vector<std::string> UserInfoLines(const CallerRecord& rec, const Carried& c
       rec.ErrorCorrected == 1 ? "Y" : "N",
       L(6),
       L(7),
-      DigitsOf(rec.TimeRemaining),
+      dos::DigitsOf(rec.TimeRemaining),
       L(9),
       IntLine(L(10)),
       IntLine(L(11)),
@@ -63,7 +63,7 @@ std::vector<std::string> UserInfoLines(const CallerRecord& rec, const Carried& c
       L(16),
       LongLine(L(17)),
       LongLine(L(18)),
-      Trimmed(L(19)),
+      dos::Trimmed(L(19)),
   };
 }
 

@@ -1,5 +1,6 @@
 #include "dropfiles/users_sys.h"
 
+#include "dos/basic_text.h"
 #include "dropfiles/drop_lines.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ int32_t DayNumber(int32_t year, int32_t month, int32_t day) {
 }
 
 int32_t DayNumberOf(const std::string& yymmdd) {
-  auto part = [&](size_t at) { return at < yymmdd.size() ? IntOf(yymmdd.substr(at, 2)) : int16_t{0}; };
+  auto part = [&](size_t at) { return at < yymmdd.size() ? dos::IntOf(yymmdd.substr(at, 2)) : int16_t{0}; };
   // Two-digit years below 80 are this century's: an expiry in 2025 must not
   // go back as one in 1925. A blank or zero date (no expiry) stays day 0.
   int32_t yy = part(0), mm = part(2), dd = part(4);

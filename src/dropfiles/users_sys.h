@@ -16,7 +16,8 @@ constexpr int16_t kUsersSysLongVersion = 1500;
 inline const std::string kUsersSysKey = "USERS.SYS";
 inline const std::string kNodeRecordPathKey = "PcboardSysPath";
 
-// Days counted from the start of 1900 as the record stores them.
+// Days counted from the start of 1900 as the record stores them: years of
+// 365.25 days and months without a leap day, so not a calendar's count.
 int32_t DayNumber(int32_t year, int32_t month, int32_t day);
 // The same of a YYMMDD date of the 1900s.
 int32_t DayNumberOf(const std::string& yymmdd);

@@ -14,8 +14,8 @@ constexpr std::array<const char*, 8> kBackground = {"40m", "44m", "42m", "46m",
 }  // namespace
 
 std::pair<std::string, std::string> AnsiColor(int Fore, int Back) {
-  std::string fore = (Fore >= 0 && Fore <= 15) ? kForeground[Fore] : kForeground[15];
-  std::string back = (Back >= 1 && Back <= 7) ? kBackground[Back] : kBackground[0];
+  std::string fore = (Fore >= 0 && Fore <= 15) ? kForeground[static_cast<size_t>(Fore)] : kForeground[15];
+  std::string back = (Back >= 1 && Back <= 7) ? kBackground[static_cast<size_t>(Back)] : kBackground[0];
   return {fore, back};
 }
 

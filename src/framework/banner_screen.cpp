@@ -1,6 +1,7 @@
 #include "framework/banner_screen.h"
 
 #include "dos/banner.h"
+#include "framework/delay.h"
 
 namespace framework {
 

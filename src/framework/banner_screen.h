@@ -3,7 +3,6 @@
 
 #include "console/console.h"
 #include "dos/clock.h"
-#include "framework/door.h"
 
 namespace framework {
 
@@ -16,10 +15,5 @@ void ShowErrorBanner(console::Console& con, const std::string& message);
 // "Error reading System File!!" on the local screen, for a drop file that is
 // not there; the error report follows.
 void ShowDropFileMissing(console::Console& con, dos::Clock& clock);
-
-// Flushes the local screen, sleeps, then serves a pending termination signal.
-void Delay(Door& door, unsigned Seconds);
-// The same, ended early by a key on the local keyboard (which is consumed).
-void DelayOrLocalKey(console::Console& con, dos::Clock& clock, unsigned Seconds);
 
 }  // namespace framework

@@ -1,8 +1,9 @@
+#include "framework/carrier_lost.h"
+
 #include "console/console.h"
 #include "framework/door_exit.h"
 #include "framework/door_print.h"
 #include "framework/error_trap.h"
-#include "framework/visit.h"
 
 namespace framework {
 

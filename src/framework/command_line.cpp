@@ -1,14 +1,15 @@
+#include "framework/command_line.h"
+
 #include <unistd.h>
 
 #include <cctype>
 #include <optional>
 #include <string_view>
 
+#include "dos/basic_text.h"
 #include "dos/command_words.h"
-#include "dropfiles/conversions.h"
-#include "framework/drop_file_table.h"
+#include "dropfiles/formats.h"
 #include "framework/line_choice.h"
-#include "framework/session.h"
 
 namespace framework {
 namespace {
@@ -84,7 +85,7 @@ bool LongOption(const std::string& w, CommandLine& cl) {
   for (auto [name, field] : {std::pair{std::string_view("--bbs"), &cl.BbsName},
                              std::pair{std::string_view("--sysop"), &cl.SysopName}}) {
     if (!HasPrefix(w, name)) continue;
-    std::string v = dropfiles::Trimmed(value(name));
+    std::string v = dos::Trimmed(value(name));
     if (!v.empty()) *field = v;
     else cl.Complaints.push_back(w + " ignored: the name is empty");
     return true;
@@ -127,29 +128,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
     if (!LongOption(w, cl)) words.push_back(w);
   }
   if (!words.empty()) cl.ConfigPath = words.front();
-  cl.NamesDropFile = DropFileNamedAlone(cl.ConfigPath) != nullptr;
+  cl.NamesDropFile = dropfiles::DropFileNamedAlone(cl.ConfigPath) != nullptr;
   bool irqFromEnv = false, slashOrStar = false, numberTaken = false;
   for (size_t i = 0; i < words.size(); ++i) {
-    std::string w = dropfiles::UpperCase(words[i]);
+    std::string w = dos::UpperCase(words[i]);
     if (w == "LOCAL") cl.Local = true;
     if (!cl.Line && cl.BadLineWord.empty()) {
-      std::string word = dropfiles::Trimmed(w);
+      std::string word = dos::Trimmed(w);
       cl.Line = LineWord(word);
       if (!cl.Line && (word.starts_with("/SOCKET:") || word.starts_with("/TCP:"))) {
-        cl.BadLineWord = dropfiles::Trimmed(words[i]);
+        cl.BadLineWord = dos::Trimmed(words[i]);
       }
     }
     if (i == 0 || w.empty()) continue;  // the first is the configuration path, whatever it looks like
-    if (!KnownWord(dropfiles::Trimmed(w))) cl.Complaints.push_back(words[i] + " ignored: not a word the door knows");
+    if (!KnownWord(dos::Trimmed(w))) cl.Complaints.push_back(words[i] + " ignored: not a word the door knows");
     if (w == "/FD") cl.Fossil = true;
     if (w[0] == '/' || w[0] == '*') slashOrStar = true;
     if (w.find("%IRQ%") != std::string::npos) irqFromEnv = true;
     if (!numberTaken && IsIrqSwitch(w)) {
       numberTaken = true;
-      cl.IrqNumber = dropfiles::IntOf(w.substr(1, 2));
+      cl.IrqNumber = dos::IntOf(w.substr(1, 2));
     }
   }
-  if (slashOrStar && irqFromEnv) cl.IrqNumber = dropfiles::IntOf(env("IRQ"));
+  if (slashOrStar && irqFromEnv) cl.IrqNumber = dos::IntOf(env("IRQ"));
   return cl;
 }
 

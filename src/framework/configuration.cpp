@@ -1,7 +1,7 @@
 #include "framework/configuration.h"
 
+#include "dos/basic_text.h"
 #include "dos/run_error.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/text_lines.h"
 #include "framework/standard_error.h"
 
@@ -46,13 +46,13 @@ std::string ReadConfiguration(Session& session, const std::string& configPath) {
   }
   session.ConfigLines = config.Lines;
 
-  std::string asWritten = dropfiles::Trimmed(config.Lines[0]);
-  std::string upper = dropfiles::UpperCase(asWritten);
+  std::string asWritten = dos::Trimmed(config.Lines[0]);
+  std::string upper = dos::UpperCase(asWritten);
   ReplaceTokens(upper, asWritten, session.GetEnv, session.Command.Node);
   session.DropFilePath = asWritten;
-  session.BbsName = dropfiles::Trimmed(config.Lines[1]);
-  rec.SysopFirst = dropfiles::Trimmed(config.Lines[2]);
-  rec.SysopLast = dropfiles::Trimmed(config.Lines[3]);
+  session.BbsName = dos::Trimmed(config.Lines[1]);
+  rec.SysopFirst = dos::Trimmed(config.Lines[2]);
+  rec.SysopLast = dos::Trimmed(config.Lines[3]);
   rec.SysopName = rec.SysopFirst + " " + rec.SysopLast;
   return upper;
 }

@@ -1,8 +1,9 @@
+#include "framework/delay.h"
+
 #include <algorithm>
 
-#include "dos/services.h"
+#include "dos/delay.h"
 #include "dos/signals.h"
-#include "framework/banner_screen.h"
 #include "framework/com.h"
 
 namespace framework {

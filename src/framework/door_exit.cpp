@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "framework/banner_screen.h"
 #include "framework/com.h"
+#include "framework/delay.h"
 #include "framework/door_print.h"
 #include "framework/error_trap.h"
 #include "framework/glyph_text.h"
@@ -28,16 +29,16 @@ void Farewell(Door& door) {
     DoorPrint(door, thanks, {.Fore = 14, .NewLine = true, .Center = Centring::kCentred, .Codes = true});
   } else {
     int pad = CentringPad("Thank YOU FOR USING " + doorName);
-    DoorPrint(door, std::string(pad, ' ') + thanks, {.Fore = 14, .NewLine = true, .Codes = true});
+    DoorPrint(door, std::string(static_cast<size_t>(pad), ' ') + thanks, {.Fore = 14, .NewLine = true, .Codes = true});
   }
   DoorNewLine(door, 1);
-  std::string bbs = GlyphText(dropfiles::Trimmed(door.session.BbsName));
+  std::string bbs = GlyphText(dos::Trimmed(door.session.BbsName));
   std::string wait = "Please wait while |" + bbs + "| reloads.";
   if (ansi) {
     DoorPrint(door, wait, {.Fore = 11, .Center = Centring::kCentred, .Codes = true});
   } else {
     int pad = CentringPad("PLEASE WAIT WHILE " + bbs + " RELOADS.");
-    DoorPrint(door, std::string(pad, ' ') + wait, {.Fore = 11, .Codes = true});
+    DoorPrint(door, std::string(static_cast<size_t>(pad), ' ') + wait, {.Fore = 11, .Codes = true});
   }
   DoorPrint(door, " ", {.Fore = 15, .NewLine = true});
   // The farewell reaches the caller before the exit is under way: a hang-up
@@ -53,7 +54,7 @@ void DoorExit(Door& door, const std::string& Farewell_) {
     if (door.session.Command.Local) {
       door.screen.Console.Write("\r\nReturning you to DOS\r\n");
     } else {
-      if (dropfiles::UpperCase(Farewell_) == "Y") Farewell(door);
+      if (dos::UpperCase(Farewell_) == "Y") Farewell(door);
       // From here on the end is under way: a hang-up or signal must not
       // start it again.
       door.link.Phase = LinkPhase::kExiting;

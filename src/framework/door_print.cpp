@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "framework/ansi_color.h"
 #include "framework/color_codes.h"
 #include "framework/com.h"
@@ -11,7 +11,7 @@
 
 namespace framework {
 
-std::string SignedText(long long n) { return dropfiles::TextOf(n); }
+std::string SignedText(long long n) { return dos::TextOf(n); }
 
 PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec,
                              std::string_view Text, const PrintArgs& a) {
@@ -19,8 +19,8 @@ PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec,
   if (a.Col != 0) screen.CursorCol = a.Col;
 
   std::string text(Text);
-  if (a.Case == LetterCase::kUpper) text = dropfiles::UpperCase(text);
-  if (a.Case == LetterCase::kLower) text = dropfiles::LowerCase(text);
+  if (a.Case == LetterCase::kUpper) text = dos::UpperCase(text);
+  if (a.Case == LetterCase::kLower) text = dos::LowerCase(text);
 
   ColoredText ct = ApplyColorCodes(text, a.Fore, a.Back, a.Blink, rec.ColorMode, a.Codes);
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "framework/banner_screen.h"
 #include "framework/data_dir.h"
+#include "framework/delay.h"
 #include "framework/error_trap.h"
 #include "framework/remote_start.h"
 #include "framework/standard_error.h"
@@ -25,8 +26,8 @@ void LocalSetup(Session& session, dos::Clock& clock) {
   rec.NodeNum = 1;
   rec.LocalDisplay = -1;
   rec.LogonTime = dos::HourMinute(t);
-  rec.LogonMinute = static_cast<int16_t>(dropfiles::IntOf(rec.LogonTime.substr(0, 2)) * 60 +
-                                         dropfiles::IntOf(rec.LogonTime.substr(3, 2)));
+  rec.LogonMinute = static_cast<int16_t>(dos::IntOf(rec.LogonTime.substr(0, 2)) * 60 +
+                                         dos::IntOf(rec.LogonTime.substr(3, 2)));
   char date[16];
   std::snprintf(date, sizeof date, "%02d%02d%02d", t.month % 100, t.day % 100, t.year % 100);
   rec.LastDate = date;
@@ -56,7 +57,7 @@ void DoorStart(Door& door) {
     if (cl.Local) {
       LocalSetup(session, door.clock);
     } else {
-      if (dropfiles::Trimmed(cl.ConfigPath).empty()) {
+      if (dos::Trimmed(cl.ConfigPath).empty()) {
         TellSysop("no configuration file named (oraclum --help tells how to start the door)");
         ShowErrorBanner(screen.Console, "No Configuration file has been specified!");
         Delay(door, 3);

@@ -1,6 +1,6 @@
-#include <cstdlib>
+#include "framework/environment.h"
 
-#include "framework/session.h"
+#include <cstdlib>
 
 namespace framework {
 

@@ -5,10 +5,11 @@
 #include <new>
 #include <utility>
 
+#include "dos/basic_text.h"
 #include "dos/run_error.h"
-#include "dropfiles/conversions.h"
 #include "framework/banner_screen.h"
 #include "framework/com.h"
+#include "framework/delay.h"
 #include "framework/door.h"
 #include "framework/text_file.h"
 
@@ -35,7 +36,7 @@ constexpr std::array<std::pair<int, const char*>, 32> kMessages = {{
 }};
 
 // A number as a list prints it: sign or blank, digits, one blank.
-std::string ListNumber(int n) { return dropfiles::TextOf(n) + " "; }
+std::string ListNumber(int n) { return dos::TextOf(n) + " "; }
 
 }  // namespace
 

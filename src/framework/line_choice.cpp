@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
+#include <system_error>
 
 namespace framework {
 namespace {
@@ -45,12 +47,11 @@ serial::LineChoice Socket(int fd) {
 }  // namespace
 
 std::optional<int> DecimalNumber(std::string_view s) {
-  if (s.empty() || s.size() > 9) return std::nullopt;
+  // from_chars would take a leading "-" too.
+  if (s.empty() || s.size() > 9 || s[0] == '-') return std::nullopt;
   int n = 0;
-  for (char c : s) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
+  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
   return n;
 }
 

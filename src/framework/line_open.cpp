@@ -2,7 +2,7 @@
 
 #include "dos/run_error.h"
 #include "dropfiles/door32_sys.h"
-#include "framework/banner_screen.h"
+#include "framework/delay.h"
 #include "framework/door_exit.h"
 #include "framework/door_print.h"
 #include "framework/line_choice.h"

@@ -1,13 +1,15 @@
 #include "framework/remote_start.h"
 
+#include "dos/basic_text.h"
 #include "dos/run_error.h"
 #include "dos/signals.h"
 #include "dropfiles/board_names.h"
-#include "dropfiles/conversions.h"
+#include "dropfiles/formats.h"
 #include "framework/banner_screen.h"
 #include "framework/caller_charset.h"
 #include "framework/com.h"
 #include "framework/configuration.h"
+#include "framework/delay.h"
 #include "framework/drop_file_table.h"
 #include "framework/error_report.h"
 #include "framework/error_trap.h"
@@ -22,9 +24,8 @@ namespace {
   auto& con = door.screen.Console;
   con.Beep();
   con.Write(
-      "\r\nConfiguration error!  You must specify the path to one of the following:\r\n"
-      "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
-      "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, TRIBBS.SYS or DOOR32.SYS\r\n");
+      "\r\nConfiguration error!  You must specify the path to one of the following:\r\n" +
+      dropfiles::ListedFormats() + "\r\n");
   Delay(door, 3);
   con.Flush();
   throw ProgramEnd{0};
@@ -34,15 +35,14 @@ void SetSysop(dropfiles::CallerRecord& rec, const std::string& fullName) {
   rec.SysopName = fullName;
   size_t blank = fullName.find(' ');
   rec.SysopFirst = fullName.substr(0, blank);
-  rec.SysopLast = blank == std::string::npos ? "" : dropfiles::Trimmed(fullName.substr(blank + 1));
+  rec.SysopLast = blank == std::string::npos ? "" : dos::Trimmed(fullName.substr(blank + 1));
 }
 
 // A drop file named alone: the names come from the command line, else from
 // the drop file where it has them, else these.
 void NameTheBoard(Session& session) {
   const CommandLine& cl = session.Command;
-  dropfiles::BoardNames inFile = dropfiles::BoardNamesOf(
-      static_cast<dropfiles::DropFileKind>(session.DropFile->Kind), session.Carried);
+  dropfiles::BoardNames inFile = dropfiles::BoardNamesOf(*session.DropFile, session.Carried);
   auto first = [](const std::string& a, const std::string& b, const char* otherwise) {
     return !a.empty() ? a : !b.empty() ? b : std::string(otherwise);
   };
@@ -93,11 +93,11 @@ void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
   std::string upper;
   if (session.Command.NamesDropFile) {
     session.DropFilePath = configPath;
-    upper = dropfiles::UpperCase(configPath);
+    upper = dos::UpperCase(configPath);
   } else {
     upper = ReadConfiguration(session, configPath);
   }
-  session.DropFile = ChooseDropFile(upper);
+  session.DropFile = dropfiles::ChooseDropFile(upper);
   if (!session.DropFile) ConfigurationError(door, session.DropFilePath);
   // Asked to end before the drop file was read: the door ends as if it had
   // not started, reading nothing more and writing nothing back.

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "dropfiles/conversions.h"
-#include "framework/drop_file_table.h"
+#include "dos/basic_text.h"
+#include "dropfiles/formats.h"
 #include "framework/numeric_picture.h"
 
 namespace framework {
@@ -25,7 +25,7 @@ std::string TimesOnText(int timesOn) {
   if (timesOn > 999) return NumericPicture("#,###", timesOn);
   if (timesOn > 99) return NumericPicture("###", timesOn);
   if (timesOn > 9) return NumericPicture("##", timesOn);
-  return dropfiles::TextOf(timesOn) + " ";  // as a plain number prints
+  return dos::TextOf(timesOn) + " ";  // as a plain number prints
 }
 
 int EndColumn(const BarItem& item) { return item.Col + static_cast<int>(item.Text.size()); }
@@ -34,12 +34,12 @@ int EndColumn(const BarItem& item) { return item.Col + static_cast<int>(item.Tex
 
 std::vector<BarItem> StatusBarItems(const Session& session, const dos::LocalTime& now) {
   const auto& rec = session.Record;
-  using dropfiles::DigitsOf;
+  using dos::DigitsOf;
   std::vector<BarItem> items;
   items.push_back({kBarTop, 1, std::string(console::kCols, ' ')});
   items.push_back({kBarBottom, 1, std::string(console::kCols, ' ')});
 
-  std::string node = DigitsOf(rec.NodeNum);
+  std::string node = dos::DigitsOf(rec.NodeNum);
   if (rec.NodeNum < 10) node += ' ';
   items.push_back({kBarTop, 1, node, 14, 4});
   std::string corrected = rec.LocalMode == 0 && rec.ErrorCorrected != 0 ? "E" : "";
@@ -52,8 +52,9 @@ std::vector<BarItem> StatusBarItems(const Session& session, const dos::LocalTime
   int afterName = EndColumn(user);
   items.push_back({kBarTop, afterName > centred ? afterName + 2 : centred, door});
   items.push_back(Minutes(kBarTop, rec.TimeUsed));
-  int16_t kind = session.DropFile ? session.DropFile->Kind : int16_t{dropfiles::kNoDropFile};
-  if (kind == dropfiles::kPcboardSys || kind == dropfiles::kUsersSys) {
+  using enum dropfiles::DropFileKind;
+  auto kind = session.DropFile ? session.DropFile->Kind : kNone;
+  if (kind == kPcboardSys || kind == kUsersSys) {
     items.push_back({kBarTop, 74, rec.SysopNextFlag, 16, 7});  // blinking black
   }
   items.push_back({kBarTop, 75, rec.LogonTime});
@@ -61,11 +62,11 @@ std::vector<BarItem> StatusBarItems(const Session& session, const dos::LocalTime
   items.push_back({kBarBottom, 1, rec.AnsiMode == -1 ? "G" : "A"});
   items.push_back({kBarBottom, 3, "(" + rec.LastDate + ")  "});
   // The first number is a field that is never set.
-  items.push_back({kBarBottom, 15, "Sec(0)=" + DigitsOf(rec.SecLevel)});
+  items.push_back({kBarBottom, 15, "Sec(0)=" + dos::DigitsOf(rec.SecLevel)});
   BarItem timesOn{kBarBottom, 27, "Times On=" + TimesOnText(rec.TimesOn)};
   items.push_back(timesOn);
   items.push_back({kBarBottom, EndColumn(timesOn),
-                   "  Up:Dn=" + DigitsOf(rec.Uploads) + ":" + DigitsOf(rec.Downloads)});
+                   "  Up:Dn=" + dos::DigitsOf(rec.Uploads) + ":" + dos::DigitsOf(rec.Downloads)});
   items.push_back({kBarBottom, 60, "HOME=Help"});
   items.push_back(Minutes(kBarBottom, rec.TimeRemaining));
   items.push_back({kBarBottom, 75, dos::HourMinute(now)});

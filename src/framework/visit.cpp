@@ -1,6 +1,7 @@
 #include "framework/visit.h"
 
 #include "dos/signals.h"
+#include "framework/carrier_lost.h"
 #include "framework/com.h"
 #include "framework/data_dir.h"
 #include "framework/door_exit.h"

@@ -10,8 +10,4 @@ namespace framework {
 
 int RunVisit(Door& door, const std::function<void()>& body);
 
-// Ends the door after a lost carrier: tells the sysop, writes the drop file
-// back, never returns.
-[[noreturn]] void CarrierLost(Door& door);
-
 }  // namespace framework

@@ -24,7 +24,7 @@ void NotWrittenBack(const dropfiles::DropFileChanged& changed, dos::Clock& clock
 }  // namespace
 
 bool WriteBack(Session& session, dos::Clock& clock) {
-  const DropFileFormat* format = session.DropFile;
+  const dropfiles::DropFileFormat* format = session.DropFile;
   if (!format) return false;
   if (!format->Write) return true;
   dropfiles::DropContext dc = MakeDropContext(session, clock);

@@ -11,7 +11,7 @@ constexpr char kTopRight = '\xBF';
 constexpr char kBottomLeft = '\xC0';
 constexpr char kBottomRight = '\xD9';
 
-inline std::string Rule(int count) { return std::string(count, kHorizontal); }
+inline std::string Rule(int count) { return std::string(static_cast<size_t>(count), kHorizontal); }
 
 // " │" + `inside` + "│ "
 inline std::string BoxRow(const std::string& inside) {

@@ -28,7 +28,7 @@ constexpr LookAlikePair kLookAlikes[] = {
 
 constexpr std::array<char, 128> MakeAscii() {
   std::array<char, 128> table{};
-  for (int c = 0; c < 128; ++c) table[c] = static_cast<char>(c);
+  for (size_t c = 0; c < 128; ++c) table[c] = static_cast<char>(c);
   for (const LookAlikePair& p : kLookAlikes) table[static_cast<unsigned char>(p.delimiter)] = p.glyph;
   return table;
 }

@@ -102,7 +102,7 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
   // over the whole file; a file whose start misleads only grows the table.
   auto size = [&](const char* from, size_t bytes) {
     int64_t lines = 0;
-    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\n', bytes - (p - from))));
+    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\n', bytes - static_cast<size_t>(p - from))));
          ++p)
       ++lines;
     int64_t average = lines > 0 ? std::max<int64_t>(static_cast<int64_t>(bytes) / lines, 16) : 64;
@@ -130,7 +130,7 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
     if (batched == kAhead) flush();
   };
   for (int64_t at = 0; oldFd_ >= 0 && at < oldSize_;) {
-    ssize_t n = ::pread(oldFd_, buffer.get(), std::min<int64_t>(kReadBytes, oldSize_ - at), at);
+    ssize_t n = ::pread(oldFd_, buffer.get(), static_cast<size_t>(std::min<int64_t>(kReadBytes, oldSize_ - at)), at);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     if (!sized) size(buffer.get(), static_cast<size_t>(n));
@@ -169,7 +169,9 @@ bool KnownQuotes::SameOld(std::string_view quote, uint32_t offset) const {
   size_t got = 0;
   while (got < scratch_.size()) {
     ssize_t n = ::pread(oldFd_, scratch_.data() + got,
-                        std::min<int64_t>(scratch_.size() - got, oldSize_ - offset - got), offset + got);
+                        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(scratch_.size() - got),
+                                                              oldSize_ - offset - static_cast<int64_t>(got))),
+                        offset + static_cast<int64_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<size_t>(n);

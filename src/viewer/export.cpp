@@ -29,7 +29,7 @@ void AppendLine(std::string_view line, std::string& out) {
     console::AppendUtf8(kEscapedPercent, out);
     line.remove_prefix(1);
   }
-  for (unsigned char c : line) console::AppendGlyphUtf8(c, out);
+  for (char c : line) console::AppendGlyphUtf8(static_cast<unsigned char>(c), out);
   out += '\n';
 }
 
@@ -77,7 +77,7 @@ void ExportQuote(std::string_view quote, ExportFormat format, std::string& out) 
     if (part.starts_with(kAuthor)) {
       out += kFortuneAuthor;
       part.remove_prefix(kAuthor.size());
-      for (unsigned char c : part) console::AppendGlyphUtf8(c, out);
+      for (char c : part) console::AppendGlyphUtf8(static_cast<unsigned char>(c), out);
       out += '\n';
     } else {
       AppendLine(part, out);

@@ -54,7 +54,7 @@ struct Totals {
 std::string Shown(std::string_view cp437, bool utf8) {
   if (!utf8) return std::string(cp437);
   std::string out;
-  for (unsigned char c : cp437) console::AppendGlyphUtf8(c, out);
+  for (char c : cp437) console::AppendGlyphUtf8(static_cast<unsigned char>(c), out);
   return out;
 }
 

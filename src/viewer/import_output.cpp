@@ -41,7 +41,7 @@ bool CopyStart(int from, int to, int64_t size) {
     // Across file systems or kernels without it: read and write.
     char buffer[64 * 1024];
     while (in < size && dos::PendingSignal() == 0) {
-      ssize_t got = ::pread(from, buffer, std::min<int64_t>(sizeof buffer, size - in), in);
+      ssize_t got = ::pread(from, buffer, static_cast<size_t>(std::min<int64_t>(sizeof buffer, size - in)), in);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0 || !WriteAt(to, buffer, static_cast<size_t>(got), out)) return false;
       in += got;
@@ -76,7 +76,8 @@ std::string_view DataWriter::ReadBack(int64_t offset, size_t size, std::string& 
       got += rest.size();
       break;
     }
-    ssize_t n = ::pread(fd_, scratch.data() + got, std::min<int64_t>(size - got, flushed_ - from), from);
+    ssize_t n = ::pread(fd_, scratch.data() + got,
+                        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size - got), flushed_ - from)), from);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<size_t>(n);

@@ -34,7 +34,7 @@ enum Kind : unsigned char { kOwn, kBlank, kHyphen, kDelimiter, kHigh, kOther };
 
 constexpr std::array<Kind, 256> MakeKinds() {
   std::array<Kind, 256> kinds{};
-  for (int c = 0; c < 256; ++c) {
+  for (size_t c = 0; c < 256; ++c) {
     kinds[c] = c >= 0x80 ? kHigh : c < 0x20 || c == 0x7F ? kOther : kOwn;
     if (c < 0x80 && c > 0x20 && c < 0x7F && !IsPlainAscii(static_cast<char32_t>(c))) kinds[c] = kDelimiter;
   }

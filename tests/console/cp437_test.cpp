@@ -31,8 +31,9 @@ TEST(Cp437Test, EveryGlyphButTheBlankOfZeroLeadsBackToItsByte) {
     std::string utf8;
     AppendGlyphUtf8(static_cast<unsigned char>(b), utf8);
     char32_t cp = static_cast<unsigned char>(utf8[0]);
-    if (utf8.size() == 2) cp = ((cp & 0x1F) << 6) | (utf8[1] & 0x3F);
-    if (utf8.size() == 3) cp = ((cp & 0x0F) << 12) | ((utf8[1] & 0x3F) << 6) | (utf8[2] & 0x3F);
+    auto low6 = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[i]) & 0x3F); };
+    if (utf8.size() == 2) cp = ((cp & 0x1F) << 6) | low6(1);
+    if (utf8.size() == 3) cp = ((cp & 0x0F) << 12) | (low6(1) << 6) | low6(2);
     EXPECT_EQ(Cp437FromCodePoint(cp), b);
   }
   EXPECT_EQ(Cp437FromCodePoint(U'\u20AC'), -1);

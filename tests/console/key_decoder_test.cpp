@@ -135,7 +135,7 @@ TEST(KeyDecoderTest, OverlongSequenceIsDroppedWholeInAnyPieces) {
       {"\x1b[" + std::string(40, '1'), {}},
   };
   for (const auto& c : cases) {
-    for (size_t piece : {1, 5, 31, 32, 33, 100}) {
+    for (size_t piece : {1u, 5u, 31u, 32u, 33u, 100u}) {
       KeyDecoder decoder(Encoding::kUtf8);
       std::vector<std::string> keys;
       for (size_t at = 0; at < c.input.size(); at += piece) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/services.h"
+#include "dos/delay.h"
 #include "fakes/door_rig.h"
 
 namespace {

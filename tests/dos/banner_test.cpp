@@ -34,13 +34,15 @@ struct Screen {
     int attr = 7;
   };
   std::array<std::array<Cell, 81>, 26> cells{};
+  Cell& At(int row, int col) { return cells[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+  const Cell& At(int row, int col) const { return cells[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
   int writes = 0, lastRow = 0, lastCol = 0;
 
   dos::CellWriter Writer() {
     return [this](int row, int col, char fill, int attr) {
       ASSERT_TRUE(row >= 1 && row <= 25 && col >= 1 && col <= 80)
           << row << "," << col;
-      cells[row][col] = {fill, attr};
+      At(row, col) = {fill, attr};
       ++writes;
       lastRow = row;
       lastCol = col;
@@ -48,7 +50,7 @@ struct Screen {
   }
   std::string Line(int row, int col, int width) const {
     std::string s;
-    for (int c = col; c < col + width; ++c) s += cells[row][c].ch;
+    for (int c = col; c < col + width; ++c) s += At(row, c).ch;
     return s;
   }
 };
@@ -59,8 +61,8 @@ TEST(DrawBanner, ErrorBannerCoversItsRectangle) {
   int top = 99, bottom = 0, left = 99, right = 0;
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c)
-      if (screen.cells[r][c].ch == '#') {
-        EXPECT_EQ(screen.cells[r][c].attr, 207);
+      if (screen.At(r, c).ch == '#') {
+        EXPECT_EQ(screen.At(r, c).attr, 207);
         top = std::min(top, r), bottom = std::max(bottom, r);
         left = std::min(left, c), right = std::max(right, c);
       }
@@ -83,9 +85,9 @@ TEST(DrawBanner, ErrorBannerCoversItsRectangle) {
   }
   // The cursor stays on the last lit cell: the bottom dot of the "!".
   EXPECT_EQ(screen.lastRow, 14);
-  EXPECT_EQ(screen.cells[screen.lastRow][screen.lastCol].ch, '#');
+  EXPECT_EQ(screen.At(screen.lastRow, screen.lastCol).ch, '#');
   EXPECT_EQ(screen.Line(14, screen.lastCol + 1, 80 - screen.lastCol),
-            std::string(80 - screen.lastCol, '.'));
+            std::string(static_cast<size_t>(80 - screen.lastCol), '.'));
 }
 
 TEST(DrawBanner, OneLetterAtColumnOneStaysInItsCells) {
@@ -106,12 +108,12 @@ TEST(DrawBanner, OneLetterAtColumnOneStaysInItsCells) {
   int kept = 0;
   for (int r = 3; r <= 10; ++r)
     for (int c = 1; c <= 8; ++c)
-      if (screen.cells[r][c].ch == 'x') {
-        EXPECT_EQ(screen.cells[r][c].attr, 0x1E);
+      if (screen.At(r, c).ch == 'x') {
+        EXPECT_EQ(screen.At(r, c).attr, 0x1E);
         ++kept;
       } else {
-        EXPECT_EQ(screen.cells[r][c].ch, '*');
-        EXPECT_EQ(screen.cells[r][c].attr, 0x4F);
+        EXPECT_EQ(screen.At(r, c).ch, '*');
+        EXPECT_EQ(screen.At(r, c).attr, 0x4F);
       }
   EXPECT_EQ(kept + lit, 64);
 }

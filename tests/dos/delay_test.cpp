@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "dos/delay.h"
 #include "dos/fake_clock.h"
-#include "dos/services.h"
 #include "dos/signals.h"
 
 namespace {

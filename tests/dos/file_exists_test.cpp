@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "dos/services.h"
+#include "dos/file_exists.h"
 #include "support/temp_dir.h"
 
 namespace {

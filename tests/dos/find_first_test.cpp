@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "dos/services.h"
+#include "dos/find_first.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "dos/run_error.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/line_files.h"
 #include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
@@ -15,12 +14,9 @@ using linefiles::FileLines;
 using linefiles::SameLines;
 using linesamples::CallInfo30;
 
-struct Read {
-  fakes::DropFixture f;
-  explicit Read(const std::vector<std::string>& lines) {
-    f.Use("CALLINFO.BBS", fakes::CrLfLines(lines));
-    ReadCallInfo(f.dc);
-  }
+struct Read : fakes::DropRead {
+  explicit Read(const std::vector<std::string>& lines)
+      : DropRead("CALLINFO.BBS", vt::Joined(lines), ReadCallInfo) {}
 };
 
 TEST(CallInfo, ThirtyLinesAreReadAndWrittenBackAsThirtySix) {

@@ -7,39 +7,7 @@
 namespace dropfiles {
 namespace {
 
-TEST(Conversions, NumberOfReadsTheLeadingNumber) {
-  struct {
-    const char* text;
-    double value;
-  } cases[] = {{"  42", 42},   {"-7x", -7},     {"3.5", 3.5}, {"1E3", 1000}, {"abc", 0},
-               {"", 0},        {"+12 34", 12},  {".5", 0.5},  {"1e", 1},    {"COM2", 0},
-               {"19200 baud", 19200}, {"\t45", 0}};  // only blanks are skipped
-  for (auto c : cases) EXPECT_DOUBLE_EQ(NumberOf(c.text), c.value) << c.text;
-}
-
-TEST(Conversions, IntRoundsHalvesToEvenAndOverflowsPast16Bits) {
-  EXPECT_EQ(IntOf("2.5"), 2);
-  EXPECT_EQ(IntOf("3.5"), 4);
-  EXPECT_EQ(IntOf("-2.5"), -2);
-  EXPECT_EQ(IntOf("32767"), 32767);
-  EXPECT_EQ(IntOf("-32768"), -32768);
-  try {
-    IntOf("32768");
-    FAIL();
-  } catch (const dos::RunError& e) {
-    EXPECT_EQ(e.ErrNum, 6);
-  }
-  EXPECT_EQ(LongOf("100000"), 100000);
-  EXPECT_THROW(LongOf("3000000000"), dos::RunError);
-}
-
-TEST(Conversions, TextsOfNumbersAndFields) {
-  EXPECT_EQ(TextOf(12), " 12");
-  EXPECT_EQ(TextOf(0), " 0");
-  EXPECT_EQ(TextOf(-3), "-3");
-  EXPECT_EQ(DigitsOf(12), "12");
-  EXPECT_EQ(Trimmed("  a b  "), "a b");
-  EXPECT_EQ(Trimmed(" \tx\t "), "\tx\t");  // only blanks go
+TEST(Conversions, FixedFields) {
   EXPECT_EQ(FixedField("abc", 5), "abc  ");
   EXPECT_EQ(FixedField("abcdef", 4), "abcd");
 }

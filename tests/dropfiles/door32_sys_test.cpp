@@ -14,13 +14,10 @@ using linefiles::FileLines;
 using linefiles::SameLines;
 using linesamples::Door32;
 
-struct Read {
-  fakes::DropFixture f;
-  explicit Read(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-    f.Use("door32.sys", fakes::CrLfLines(lines, end));
-    f.clock.now = {2024, 11, 5, 22, 13, 41, 0};
-    ReadDoor32Sys(f.dc);
-  }
+struct Read : fakes::DropRead {
+  explicit Read(const std::vector<std::string>& lines, const std::string& end = "\r\n")
+      : DropRead("door32.sys", vt::Joined(lines, end), ReadDoor32Sys,
+                 [](fakes::DropFixture& fx) { fx.clock.now = {2024, 11, 5, 22, 13, 41, 0}; }) {}
 };
 
 TEST(Door32Sys, ReadsTheCallerAndTheLineAndWritesBackOnlyTheTime) {
@@ -48,7 +45,7 @@ TEST(Door32Sys, ReadsTheCallerAndTheLineAndWritesBackOnlyTheTime) {
   r.f.rec.TimeRemaining = 40;
   WriteDoor32Sys(r.f.dc);
   lines[8] = "40";
-  EXPECT_EQ(vt::ReadFile(r.f.openPath), fakes::CrLfLines(lines, "\n"));
+  EXPECT_EQ(vt::ReadFile(r.f.openPath), vt::Joined(lines, "\n"));
 }
 
 // A host that writes the seconds left on line 9 may give more than the
@@ -62,7 +59,7 @@ TEST(Door32Sys, TimeTooLargeForTheRecordIsTheMostAndGoesBackAsRead) {
     EXPECT_EQ(r.f.rec.TimeLeft, time[0] == '-' ? 0 : 32767);
     r.f.rec.TimeRemaining = 32700;
     WriteDoor32Sys(r.f.dc);
-    EXPECT_EQ(vt::ReadFile(r.f.openPath), fakes::CrLfLines(lines));
+    EXPECT_EQ(vt::ReadFile(r.f.openPath), vt::Joined(lines));
   }
 }
 

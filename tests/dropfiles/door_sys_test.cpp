@@ -4,24 +4,13 @@
 
 #include <filesystem>
 
-#include "dropfiles/conversions.h"
+#include "dos/basic_text.h"
 #include "fakes/drop_fixture.h"
+#include "support/line_text.h"
 #include "support/temp_dir.h"
 
 namespace dropfiles {
 namespace {
-
-std::vector<std::string> SplitLines(const std::string& s, const std::string& end) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t e = s.find(end, i);
-    out.push_back(s.substr(i, e - i));
-    if (e == std::string::npos) break;
-    i = e + end.size();
-  }
-  return out;
-}
 
 std::vector<std::string> Lines52() {
   std::vector<std::string> l(52, "");
@@ -30,7 +19,7 @@ std::vector<std::string> Lines52() {
   l[2] = "8";
   l[3] = "3";
   l[4] = "38400";
-  for (int i = 5; i < 9; ++i) l[i] = "Y";
+  for (size_t i = 5; i < 9; ++i) l[i] = "Y";
   l[9] = "Jane Doe";
   l[14] = "50";
   l[15] = "12";
@@ -46,7 +35,7 @@ std::vector<std::string> Lines52() {
 
 TEST(DoorSys, ReadsTheCallerAndWritesTheRemainingTimeBack) {
   fakes::DropFixture f;
-  f.Use("DOOR.SYS", fakes::CrLfLines(Lines52()));
+  f.Use("DOOR.SYS", vt::Joined(Lines52()));
   ReadDoorSys(f.dc);
   EXPECT_EQ(f.rec.ComPort, 2);
   EXPECT_EQ(f.rec.NodeNum, 3);
@@ -58,13 +47,13 @@ TEST(DoorSys, ReadsTheCallerAndWritesTheRemainingTimeBack) {
   EXPECT_EQ(f.rec.LogonMinute, 21 * 60 + 47);
   f.rec.TimeRemaining = 40;
   WriteDoorSys(f.dc);
-  auto back = SplitLines(vt::ReadFile(f.openPath), "\r\n");
+  auto back = vt::SplitLines(vt::ReadFile(f.openPath), "\r\n");
   auto expected = Lines52();
   expected[16] = "06-15-93";
   expected[18] = "40";
   expected[19] = "GR";
   expected[23] = "7";
-  for (size_t i : {20, 25, 27, 28, 29, 30, 40, 41, 45, 46, 47, 48, 50, 51}) expected[i] = "0";
+  for (size_t i : {20u, 25u, 27u, 28u, 29u, 30u, 40u, 41u, 45u, 46u, 47u, 48u, 50u, 51u}) expected[i] = "0";
   expected[37] = "N";
   ASSERT_EQ(back.size(), expected.size());
   for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], expected[i]) << "line " << i + 1;
@@ -83,12 +72,12 @@ TEST(DoorSys, GraphicsLineGrOrRipTurnsOnColourAndAnsi) {
     fakes::DropFixture f;
     auto l = Lines52();
     l[19] = c.line20;
-    f.Use("DOOR.SYS", fakes::CrLfLines(l));
+    f.Use("DOOR.SYS", vt::Joined(l));
     ReadDoorSys(f.dc);
     EXPECT_EQ(f.rec.ColorMode, c.mode) << c.line20;
     EXPECT_EQ(f.rec.AnsiMode, c.mode) << c.line20;
     WriteDoorSys(f.dc);
-    EXPECT_EQ(SplitLines(vt::ReadFile(f.openPath), "\r\n")[19], c.back) << c.line20;
+    EXPECT_EQ(vt::SplitLines(vt::ReadFile(f.openPath), "\r\n")[19], c.back) << c.line20;
   }
 }
 
@@ -106,10 +95,10 @@ TEST(DoorSys, LineCountsOfTheWriteBack) {
     l[32] = c.line33 ? "x" : "";
     l[33] = c.line34 ? "y" : "";
     l.resize(c.lines);
-    f.Use("door.sys", fakes::CrLfLines(l));
+    f.Use("door.sys", vt::Joined(l));
     ReadDoorSys(f.dc);
     WriteDoorSys(f.dc);
-    EXPECT_EQ(SplitLines(vt::ReadFile(f.openPath), "\r\n").size(), c.written) << c.lines;
+    EXPECT_EQ(vt::SplitLines(vt::ReadFile(f.openPath), "\r\n").size(), c.written) << c.lines;
   }
 }
 
@@ -118,16 +107,16 @@ TEST(DoorSys, LineCountsOfTheWriteBack) {
 TEST(DoorSys, RealSampleWithAnEmptyLine33ComesBackWhole) {
   std::string original =
       vt::ReadFile(std::string(FIXTURES_DIR) + "/realworld/DOOR.SYS/enigma-node1-user.DOOR.SYS");
-  auto lines = SplitLines(original, "\r\n");
+  auto lines = vt::SplitLines(original, "\r\n");
   lines.resize(52);
   lines[32] = "";
   lines[40] = "";  // a number line left empty stays empty too
   fakes::DropFixture f;
-  f.Use("door.sys", fakes::CrLfLines(lines));
+  f.Use("door.sys", vt::Joined(lines));
   ReadDoorSys(f.dc);
   f.rec.TimeRemaining = 33;
   WriteDoorSys(f.dc);
-  auto back = SplitLines(vt::ReadFile(f.openPath), "\r\n");
+  auto back = vt::SplitLines(vt::ReadFile(f.openPath), "\r\n");
   auto expected = lines;
   expected[16] = f.rec.LastDate;
   expected[18] = "33";
@@ -140,13 +129,13 @@ TEST(DoorSys, LocalOrBadPortsGiveALocalRun) {
     fakes::DropFixture f;
     auto l = Lines52();
     l[0] = port;
-    f.Use("DOOR.SYS", fakes::CrLfLines(l));
+    f.Use("DOOR.SYS", vt::Joined(l));
     ReadDoorSys(f.dc);
     EXPECT_EQ(f.rec.BaudRate, "LOCAL") << port;
     EXPECT_EQ(f.rec.ComPort, 0);
     auto out = DoorSysLines(f.rec, f.carried);
     EXPECT_EQ(out[1], "19200");  // line 2 goes back as read
-    if (UpperCase(port) == "LOCAL") {
+    if (dos::UpperCase(port) == "LOCAL") {
       EXPECT_EQ(out[0], "COM0:");
     }
   }
@@ -162,7 +151,7 @@ TEST(DoorSys, FaultsEndInTheErrorReport) {
     fakes::DropFixture f;
     auto l = Lines52();
     l[c.line - 1] = c.text;
-    f.Use("DOOR.SYS", fakes::CrLfLines(l));
+    f.Use("DOOR.SYS", vt::Joined(l));
     try {
       ReadDoorSys(f.dc);
       ADD_FAILURE() << c.line;
@@ -180,7 +169,7 @@ TEST(DoorSys, LfOnlyFileKeepsItsLineEndsAndMissingLogonTimeIsNow) {
   auto l = Lines52();
   l[43] = "";
   l.resize(40);
-  std::string text = fakes::CrLfLines(l, "\n");
+  std::string text = vt::Joined(l, "\n");
   text.pop_back();  // the last line without an end
   f.Use("DOOR.SYS", text);
   f.clock.now.hour = 9;
@@ -190,7 +179,7 @@ TEST(DoorSys, LfOnlyFileKeepsItsLineEndsAndMissingLogonTimeIsNow) {
   WriteDoorSys(f.dc);
   std::string back = vt::ReadFile(f.openPath);
   EXPECT_EQ(back.find('\r'), std::string::npos);
-  EXPECT_EQ(SplitLines(back, "\n")[43], "09:05");
+  EXPECT_EQ(vt::SplitLines(back, "\n")[43], "09:05");
 }
 
 TEST(DoorSys, RealSamplesComeBackChangedOnlyWhereTheFormatSays) {
@@ -204,15 +193,15 @@ TEST(DoorSys, RealSamplesComeBackChangedOnlyWhereTheFormatSays) {
     f.rec.TimeRemaining = 33;
     WriteDoorSys(f.dc);
     std::string end = original.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    auto before = SplitLines(original, end);
-    auto after = SplitLines(vt::ReadFile(f.openPath), end);
+    auto before = vt::SplitLines(original, end);
+    auto after = vt::SplitLines(vt::ReadFile(f.openPath), end);
     ASSERT_GE(after.size(), 32u) << entry.path();
     for (size_t i = 0; i < after.size(); ++i) {
-      std::string expect = Trimmed(before[i]);
+      std::string expect = dos::Trimmed(before[i]);
       if (i == 18) expect = "33";
       if (i == 16) expect = f.rec.LastDate;
-      if (i == 19) expect = UpperCase(expect);
-      if (i == 0 && UpperCase(expect) == "LOCAL") expect = "COM0:";
+      if (i == 19) expect = dos::UpperCase(expect);
+      if (i == 0 && dos::UpperCase(expect) == "LOCAL") expect = "COM0:";
       EXPECT_EQ(after[i], expect) << entry.path().filename() << " line " << i + 1;
     }
     ++seen;

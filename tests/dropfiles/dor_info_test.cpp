@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "dos/run_error.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/line_files.h"
 #include "dropfiles/line_samples.h"
 #include "fakes/drop_fixture.h"
@@ -15,14 +14,12 @@ using linefiles::FileLines;
 using linefiles::SameLines;
 using linesamples::DorInfo13;
 
-struct Read {
-  fakes::DropFixture f;
-  explicit Read(const std::vector<std::string>& lines, const std::string& name = "DORINFO3.DEF") {
-    f.Use(name, fakes::CrLfLines(lines));
-    f.clock.now.hour = 21;
-    f.clock.now.minute = 47;
-    ReadDorInfo(f.dc);
-  }
+struct Read : fakes::DropRead {
+  explicit Read(const std::vector<std::string>& lines, const std::string& name = "DORINFO3.DEF")
+      : DropRead(name, vt::Joined(lines), ReadDorInfo, [](fakes::DropFixture& fx) {
+          fx.clock.now.hour = 21;
+          fx.clock.now.minute = 47;
+        }) {}
 };
 
 TEST(DorInfo, ReadsTheCallerAndWritesTheLevelAndTimeWithTheirBlank) {

@@ -12,16 +12,14 @@ namespace {
 // the terminal word, the last call, minutes allowed, minutes left, logon time.
 const char* kLine = "A Dana Whitfield 7 2400,9600 ANSI 10/29/24 60 45 10:20";
 
-struct Read {
-  fakes::DropFixture f;
+struct Read : fakes::DropRead {
   explicit Read(const std::string& bytes, int hour = 10, int minute = 30,
-                std::vector<std::string> config = {"drop", "bbs", "first", "last"}) {
-    f.Use("GTUSER.BBS", bytes);
-    f.configLines = std::move(config);
-    f.clock.now.hour = hour;
-    f.clock.now.minute = minute;
-    ReadGtUserAfterConfig(f.dc);
-  }
+                std::vector<std::string> config = {"drop", "bbs", "first", "last"})
+      : DropRead("GTUSER.BBS", bytes, ReadGtUserAfterConfig, [&](fakes::DropFixture& fx) {
+          fx.configLines = std::move(config);
+          fx.clock.now.hour = hour;
+          fx.clock.now.minute = minute;
+        }) {}
 };
 
 TEST(GtUser, ReadsTheWordsOfItsOneLine) {

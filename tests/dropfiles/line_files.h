@@ -7,23 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/line_text.h"
 #include "support/temp_dir.h"
 
 namespace linefiles {
 
-// The file's lines, split at its own line end (CR LF when it has one, else LF).
-inline std::vector<std::string> LinesOf(const std::string& bytes) {
-  std::string end = bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    size_t e = bytes.find(end, i);
-    out.push_back(bytes.substr(i, e == std::string::npos ? std::string::npos : e - i));
-    if (e == std::string::npos) break;
-    i = e + end.size();
-  }
-  return out;
-}
+using vt::LinesOf;
 
 inline std::vector<std::string> FileLines(const std::string& path) { return LinesOf(vt::ReadFile(path)); }
 

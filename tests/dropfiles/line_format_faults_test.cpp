@@ -55,7 +55,7 @@ TEST(LineFormats, FaultsEndInTheErrorReport) {
       fakes::DropFixture f;
       auto l = format.lines();
       l[c.line - 1] = c.text;
-      f.Use(format.file, fakes::CrLfLines(l));
+      f.Use(format.file, vt::Joined(l));
       try {
         format.read(f.dc);
         ADD_FAILURE() << "line " << c.line;

@@ -5,8 +5,8 @@
 
 #include <functional>
 
+#include "dos/basic_text.h"
 #include "dropfiles/call_info.h"
-#include "dropfiles/conversions.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/dor_info.h"
 #include "dropfiles/line_files.h"
@@ -59,7 +59,7 @@ const SampleFormat kFormats[] = {
        EXPECT_EQ(rec.NodeNum, node);
      },
      [](const CallerRecord& rec, Lines& expected) {
-       expected[10] = TextOf(rec.SecLevel);
+       expected[10] = dos::TextOf(rec.SecLevel);
        expected[11] = " 33";
      }},
     {"SFDOORS.DAT", 3, "SFDOORS.DAT", ReadSfDoors, WriteSfDoors,
@@ -120,7 +120,7 @@ TEST(LineFormats, RealSamplesComeBackChangedOnlyWhereTheFormatSays) {
       EXPECT_EQ(back.find('\r') != std::string::npos, original.find('\r') != std::string::npos);
       if (format.exactBytes) {
         std::string end = original.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-        EXPECT_EQ(back, fakes::CrLfLines(expected, end));
+        EXPECT_EQ(back, vt::Joined(expected, end));
       }
     }
   }

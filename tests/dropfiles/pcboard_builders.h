@@ -22,7 +22,7 @@ inline std::string Fixed(const std::string& text, size_t width) {
 class Record {
  public:
   explicit Record(size_t length, int seed = 0) : bytes_(length, '\0') {
-    for (size_t i = 0; i < length; ++i) bytes_[i] = static_cast<char>(0x80 + (i * 7 + seed * 13) % 0x70);
+    for (size_t i = 0; i < length; ++i) bytes_[i] = static_cast<char>(0x80 + (i * 7 + static_cast<size_t>(seed) * 13) % 0x70);
   }
   Record& Text(size_t offset, const std::string& text) {
     bytes_.replace(offset, text.size(), text);

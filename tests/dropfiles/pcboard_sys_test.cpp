@@ -21,7 +21,7 @@ struct Kind1 : fakes::DropFixture {
   std::string node, usersPath, users;
   explicit Kind1(const std::string& nodeBytes = NodeRecord(), const std::string& line78 = "0") {
     node = nodeBytes;
-    dc.kind = dropfiles::kPcboardSys;
+    dc.kind = dropfiles::DropFileKind::kPcboardSys;
     Use("PCBOARD.SYS", node);
     usersPath = dir.Write("MAIN/USERS", users = UsersFile(3));
     dir.Write("PCBOARD.DAT", pcbfiles::PcboardDat(usersPath, line78));
@@ -227,7 +227,7 @@ TEST(PcboardSys, RealSamplesOf144BytesKeepTheirTail) {
                {"synchronet-local-sysop-node11", "LOCAL", 1, 11, -26, "Alma Quincey"}};
   for (auto c : cases) {
     fakes::DropFixture f;
-    f.dc.kind = dropfiles::kPcboardSys;
+    f.dc.kind = dropfiles::DropFileKind::kPcboardSys;
     std::string original = vt::ReadFile(std::string(FIXTURES_DIR) + "/realworld/PCBOARD.SYS/" + c.folder + "/PCBOARD.SYS");
     ASSERT_EQ(original.size(), 144u);
     f.Use("PCBOARD.SYS", original);

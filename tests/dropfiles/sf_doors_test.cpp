@@ -14,13 +14,10 @@ using linefiles::FileLines;
 using linefiles::SameLines;
 using linesamples::SfDoors32;
 
-struct Read {
-  fakes::DropFixture f;
-  explicit Read(const std::vector<std::string>& lines) {
-    f.Use("SFDOORS.DAT", fakes::CrLfLines(lines));
-    f.clock.now = {2024, 11, 5, 22, 13, 41, 0};
-    ReadSfDoors(f.dc);
-  }
+struct Read : fakes::DropRead {
+  explicit Read(const std::vector<std::string>& lines)
+      : DropRead("SFDOORS.DAT", vt::Joined(lines), ReadSfDoors,
+                 [](fakes::DropFixture& fx) { fx.clock.now = {2024, 11, 5, 22, 13, 41, 0}; }) {}
 };
 
 TEST(SfDoors, ReadsTheCallerAndWritesEveryOtherLineAsRead) {

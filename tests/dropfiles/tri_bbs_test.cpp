@@ -14,17 +14,15 @@ using linefiles::FileLines;
 using linefiles::SameLines;
 using linesamples::TriBbs18;
 
-struct Read {
-  fakes::DropFixture f;
-  explicit Read(const std::vector<std::string>& lines) {
-    f.Use("TRIBBS.SYS", fakes::CrLfLines(lines));
-    f.rec.SysopFirst = "Conf";
-    f.rec.SysopLast = "Sysop";
-    f.rec.SysopName = "Conf Sysop";
-    f.clock.now.hour = 22;
-    f.clock.now.minute = 13;
-    ReadTriBbs(f.dc);
-  }
+struct Read : fakes::DropRead {
+  explicit Read(const std::vector<std::string>& lines)
+      : DropRead("TRIBBS.SYS", vt::Joined(lines), ReadTriBbs, [](fakes::DropFixture& fx) {
+          fx.rec.SysopFirst = "Conf";
+          fx.rec.SysopLast = "Sysop";
+          fx.rec.SysopName = "Conf Sysop";
+          fx.clock.now.hour = 22;
+          fx.clock.now.minute = 13;
+        }) {}
 };
 
 TEST(TriBbs, ReadsTheCallerAndTheSysopAndWritesThemBack) {

@@ -27,7 +27,7 @@ struct UserInfoVisit : fakes::DropFixture {
   void Put(const std::string& doorSysBytes, const std::vector<std::string>& userInfo,
            const std::string& doorSysName = "DOOR.SYS", const std::string& end = "\r\n") {
     doorSysPath = dir.Write(doorSysName, doorSysBytes);
-    Use("USERINFO.DAT", fakes::CrLfLines(userInfo, end));
+    Use("USERINFO.DAT", vt::Joined(userInfo, end));
   }
   std::string doorSysPath;
 };
@@ -111,7 +111,7 @@ TEST(UserInfo, ShortFileIsWrittenBackWithAllNineteenLines) {
 TEST(UserInfo, FaultsEndInTheErrorReport) {
   {
     UserInfoVisit f;
-    f.Use("USERINFO.DAT", fakes::CrLfLines(UserInfo19()));
+    f.Use("USERINFO.DAT", vt::Joined(UserInfo19()));
     EXPECT_EQ(fakes::MissingAt([&] { ReadUserInfoAfterDoorSys(f.dc); }), kDoorSysLocation);
   }
   {
@@ -120,7 +120,7 @@ TEST(UserInfo, FaultsEndInTheErrorReport) {
     f.openPath = f.dir.File("USERINFO.DAT");
     EXPECT_EQ(fakes::MissingAt([&] { ReadUserInfoAfterDoorSys(f.dc); }), kUserInfoLocation);
   }
-  for (size_t line : {8, 10, 11, 13}) {
+  for (size_t line : {8u, 10u, 11u, 13u}) {
     UserInfoVisit f;
     auto l = UserInfo19();
     l[line - 1] = "40000";

@@ -43,7 +43,7 @@ struct Kind2 : fakes::DropFixture {
   explicit Kind2(const std::string& usersSysBytes, const std::string& nodeBytes = NodeRecord()) {
     usersSys = usersSysBytes;
     node = nodeBytes;
-    dc.kind = dropfiles::kUsersSys;
+    dc.kind = dropfiles::DropFileKind::kUsersSys;
     Use("node3/USERS.SYS", usersSys);
     nodePath = dir.Write("node3/PCBOARD.SYS", node);
     usersPath = dir.Write("MAIN/USERS", users = UsersFile(3));
@@ -82,6 +82,10 @@ TEST(UsersSys, DayNumberCountsFrom1900) {
   EXPECT_EQ(DayNumberOf("800101"), DayNumber(1980, 1, 1));
   for (const char* none : {"", "      ", "000000"}) EXPECT_EQ(DayNumberOf(none), 0) << none;  // no expiry
   EXPECT_EQ(DayNumber(1993, 13, 15), DayNumber(1993, 1, 15));  // no month adds nothing
+  // A year of 365.25 days: January and February of a leap year count a day
+  // ahead of the calendar, from March on it agrees again.
+  EXPECT_EQ(DayNumber(2024, 2, 15), 45337);
+  EXPECT_EQ(DayNumber(2024, 3, 15), 45365);
 }
 
 TEST(UsersSys, WholeVisitsInBothLayoutsWriteBackTheLayoutRead) {
@@ -161,7 +165,7 @@ TEST(UsersSys, RealSamplesOfVersion1530With258Bytes) {
     SCOPED_TRACE(c.folder);
     std::string folder = std::string(FIXTURES_DIR) + "/realworld/PCBOARD.SYS/" + c.folder;
     fakes::DropFixture f;
-    f.dc.kind = dropfiles::kUsersSys;
+    f.dc.kind = dropfiles::DropFileKind::kUsersSys;
     std::string usersSys = vt::ReadFile(folder + "/USERS.SYS");
     std::string node = vt::ReadFile(folder + "/PCBOARD.SYS");
     ASSERT_EQ(usersSys.size(), kUsersSysShort);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/line_text.h"
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
 
@@ -25,26 +26,8 @@ std::vector<std::string> DoorSys(const std::string& port, const std::string& gra
   l[32] = "X";
   l[33] = "Y";
   l[43] = "21:47";
-  l.resize(lines);
+  l.resize(static_cast<size_t>(lines));
   return l;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\r\n";
-  return s;
-}
-
-std::vector<std::string> Split(const std::string& s) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t e = s.find("\r\n", i);
-    out.push_back(s.substr(i, e - i));
-    if (e == std::string::npos) break;
-    i = e + 2;
-  }
-  return out;
 }
 
 struct Visit {
@@ -53,7 +36,7 @@ struct Visit {
 
   explicit Visit(const std::vector<std::string>& dropLines, const std::string& folder = "node1") {
     vt::WriteQuoteFiles(dir.path(), {"A caller's quote.|  - Anon"});
-    dropPath = dir.Write(folder + "/door.sys", Join(dropLines));
+    dropPath = dir.Write(folder + "/door.sys", vt::Joined(dropLines));
     dir.Write("door.cfg", dropPath + "\r\nTest Board\r\nJane\r\nDoe\r\n");
   }
   vt::RunOptions Options(std::vector<std::string> extra = {}) const {
@@ -73,7 +56,7 @@ TEST(DoorSysVisit, AnsiCallerSeesTheQuoteAndTheRemainingTimeGoesBack) {
   ASSERT_TRUE(door.WaitForText("Thank you for using Quote Of The Day")) << door.Screen();
   EXPECT_TRUE(door.WaitForText("Please wait while Test Board reloads."));
   EXPECT_EQ(door.WaitExit(5), 0);
-  auto back = Split(vt::ReadFile(v.dropPath));
+  auto back = vt::SplitLines(vt::ReadFile(v.dropPath));
   ASSERT_EQ(back.size(), 52u);
   EXPECT_EQ(back[18], "45");
   EXPECT_EQ(back[9], "Dana Whitfield");
@@ -86,7 +69,7 @@ TEST(DoorSysVisit, PlainCallerGetsNoEscapeSequences) {
   door.Send("k");
   EXPECT_EQ(door.WaitExit(5), 0);
   EXPECT_EQ(door.Output().find('\x1b'), std::string::npos);
-  EXPECT_EQ(Split(vt::ReadFile(v.dropPath)).size(), 32u);
+  EXPECT_EQ(vt::SplitLines(vt::ReadFile(v.dropPath)).size(), 32u);
 }
 
 TEST(DoorSysVisit, HangUpDuringThePauseStillWritesBack) {
@@ -96,7 +79,7 @@ TEST(DoorSysVisit, HangUpDuringThePauseStillWritesBack) {
   std::string before = vt::ReadFile(v.dropPath);
   door.Hangup();
   EXPECT_EQ(door.WaitExit(5), 0);
-  auto back = Split(vt::ReadFile(v.dropPath));
+  auto back = vt::SplitLines(vt::ReadFile(v.dropPath));
   ASSERT_EQ(back.size(), 52u);
   EXPECT_EQ(back[18], "45");
   EXPECT_EQ(back[16], "11-05-24");  // rewritten, not the original
@@ -111,7 +94,7 @@ TEST(DoorSysVisit, LocalPortInTheDropFileIsALocalRunAndStillWritesBack) {
     ASSERT_TRUE(door.WaitForText("By Brindlewick Software")) << door.Screen();
     door.Send("k");
     EXPECT_EQ(door.WaitExit(5), 0) << port;
-    auto back = Split(vt::ReadFile(v.dropPath));
+    auto back = vt::SplitLines(vt::ReadFile(v.dropPath));
     EXPECT_EQ(back[0], std::string(port) == "LOCAL" ? "COM0:" : "COM16");
     EXPECT_EQ(back[1], "38400");  // line 2 as read, though the rate became LOCAL
   }
@@ -183,7 +166,7 @@ TEST(DoorSysVisit, WithoutATerminalOnASocketPair) {
   ::close(sv[0]);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Split(vt::ReadFile(v.dropPath))[18], "45");
+  EXPECT_EQ(vt::SplitLines(vt::ReadFile(v.dropPath))[18], "45");
 }
 
 TEST(DoorSysVisit, MissingDropFileShowsTheReportAndLogsLocation30) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dropfiles/line_files.h"
+#include "support/line_text.h"
 #include "support/pty_program.h"
 #include "support/temp_dir.h"
 
@@ -48,11 +49,7 @@ struct DropVisit {
   std::vector<std::string> DropLines() const { return linefiles::FileLines(dropPath); }
 };
 
-inline std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-  std::string s;
-  for (const auto& l : lines) s += l + end;
-  return s;
-}
+using vt::Joined;
 
 inline std::string Sample(const std::string& rel) {
   return vt::ReadFile(std::string(FIXTURES_DIR) + "/realworld/" + rel);

@@ -35,7 +35,7 @@ struct PcboardVisit : visit::DropVisit {
     usersPath = dir.Write("MAIN/USERS", users = UsersFile(records));
     Put("PCBOARD.DAT", PcboardDat(usersPath));
   }
-  std::string UsersRecordBack(int n) const { return vt::ReadFile(usersPath).substr((n - 1) * kRecord, kRecord); }
+  std::string UsersRecordBack(int n) const { return vt::ReadFile(usersPath).substr(static_cast<size_t>(n - 1) * kRecord, kRecord); }
 };
 
 TEST(PcboardVisit, NodeRecordAndTheCallersRecordGoBack) {
@@ -47,7 +47,7 @@ TEST(PcboardVisit, NodeRecordAndTheCallersRecordGoBack) {
     v.Run();
     ExpectNodeRecordBack(vt::ReadFile(v.dropPath), node);
     std::string users = vt::ReadFile(v.usersPath);
-    std::string expected = Patched(v.users, (recNum - 1) * kRecord + 25, Fixed("Springfield, OR", 24));
+    std::string expected = Patched(v.users, static_cast<size_t>(recNum - 1) * kRecord + 25, Fixed("Springfield, OR", 24));
     EXPECT_TRUE(SameBytes(users, expected));
   }
 }

@@ -7,6 +7,7 @@
 #include "dos/fake_clock.h"
 #include "fakes/fake_console.h"
 #include "framework/door.h"
+#include "dropfiles/formats.h"
 #include "framework/visit.h"
 
 namespace fakes {
@@ -60,6 +61,18 @@ struct DoorRig {
       returned = true;
     });
     return returned ? -1 : code;
+  }
+};
+
+// A remote visit over a fake line, its drop file one with nothing to write
+// back.
+struct RemoteRig : DoorRig<> {
+  fakes::FakeLine* line = UseLine();
+
+  explicit RemoteRig(std::vector<std::string> args = {"door.cfg"}) : DoorRig(std::move(args)) {
+    session.DoorName = "Quote Of The Day";
+    session.BbsName = "  The Board ";
+    session.DropFile = dropfiles::FormatOfKind(dropfiles::DropFileKind::kGtUser);
   }
 };
 

@@ -1,11 +1,14 @@
 #pragma once
 // A drop-file context over a scratch directory, for reader and writer tests.
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "dos/fake_clock.h"
 #include "dos/run_error.h"
 #include "dropfiles/drop_context.h"
+#include "support/line_text.h"
 #include "support/temp_dir.h"
 
 namespace fakes {
@@ -22,13 +25,25 @@ struct DropFixture {
                               auto it = environment.find(n);
                               return it == environment.end() ? std::string() : it->second;
                             },
-                            configLines, "", dropfiles::kNoDropFile};
+                            configLines, "", dropfiles::DropFileKind::kNone};
   std::string& openPath = dc.path;
 
   // Writes the file and points the context at it.
   std::string Use(const std::string& name, const std::string& bytes) {
     openPath = dir.Write(name, bytes);
     return openPath;
+  }
+};
+
+// A drop file of these bytes read by `reader`, after `prepare` set what the
+// reader takes beside the file (the clock, the record, the configuration).
+struct DropRead {
+  DropFixture f;
+  DropRead(const std::string& name, const std::string& bytes, void (*reader)(dropfiles::DropContext&),
+           const std::function<void(DropFixture&)>& prepare = nullptr) {
+    f.Use(name, bytes);
+    if (prepare) prepare(f);
+    reader(f.dc);
   }
 };
 
@@ -42,13 +57,6 @@ int MissingAt(F&& body) {
     return missing.ErrLine;
   }
   return 0;
-}
-
-// The lines joined with CR LF, each ended.
-inline std::string CrLfLines(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-  std::string s;
-  for (const auto& l : lines) s += l + end;
-  return s;
 }
 
 }  // namespace fakes

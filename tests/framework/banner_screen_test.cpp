@@ -5,9 +5,9 @@
 #include "dos/fake_clock.h"
 #include "error_banner_check.h"
 #include "fakes/door_rig.h"
+#include "fakes/rendered_console.h"
 #include "framework/door_exit.h"
 #include "framework/door_start.h"
-#include "rendered_console.h"
 
 namespace framework {
 namespace {

@@ -1,7 +1,9 @@
+#include "framework/command_line.h"
+
 #include <gtest/gtest.h>
 
-#include "framework/drop_file_table.h"
-#include "framework/session.h"
+#include "dropfiles/formats.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ TEST(CommandLine, DropFilesThatMayBeNamedAlone) {
                {"/a/dorinfo.cfg", false},      {"/a/DORINFO10.DEF", false}, {"/a/my-door32.sys", false},
                {"/a/door.sys/door.cfg", false}, {"", false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(framework::DropFileNamedAlone(c.path) != nullptr, c.alone) << c.path;
+    EXPECT_EQ(dropfiles::DropFileNamedAlone(c.path) != nullptr, c.alone) << c.path;
   }
 }
 
@@ -114,3 +116,52 @@ TEST(CommandLine, CharsetAndDataWordsThatStopTheStart) {
 }
 
 }  // namespace
+
+namespace framework {
+namespace {
+
+TEST(CommandLine, SwitchesCountOnlyAsWordsOfTheirOwn) {
+  auto env = [](const std::string& n) { return n == "IRQ" ? std::string("7") : std::string(); };
+  struct {
+    std::vector<std::string> args;
+    bool local, fossil;
+    int irq;
+  } cases[] = {
+      {{"/usr/local/bbs/door.cfg"}, false, false, 0},
+      {{"door.cfg", "LOCAL"}, true, false, 0},
+      {{"local"}, true, false, 0},
+      {{"door.cfg", "/5", "/FD"}, false, true, 5},
+      {{"door.cfg", "/FD", "/5"}, false, true, 5},
+      {{"door.cfg /12 /fd"}, false, true, 12},
+      {{"/5door.cfg"}, false, false, 0},
+      {{"door.cfg", "/4", "%IRQ%"}, false, false, 7},
+      {{"door.cfg", "%IRQ%"}, false, false, 0},
+      {{"door.cfg", "/FD", "%IRQ%"}, false, true, 7},
+      {{"door.cfg", "*", "/9"}, false, false, 9},
+      {{"door.cfg", "", "/FD"}, false, true, 0},
+  };
+  for (const auto& c : cases) {
+    CommandLine cl = ParseCommandLine(c.args, env);
+    EXPECT_EQ(cl.Local, c.local) << c.args[0];
+    EXPECT_EQ(cl.Fossil, c.fossil) << c.args[0];
+    EXPECT_EQ(cl.IrqNumber, c.irq) << c.args[0];
+  }
+}
+
+TEST(CommandLine, AnExistingPathWithBlanksStaysWholeAndAWholeLineIsSplit) {
+  vt::TempDir dir;
+  std::string path = dir.Write("my door.cfg", "");
+  auto none = [](const std::string&) { return std::string(); };
+  EXPECT_EQ(ParseCommandLine({path}, none).ConfigPath, path);
+  CommandLine whole = ParseCommandLine({"door.cfg LOCAL /FD"}, none);
+  EXPECT_EQ(whole.ConfigPath, "door.cfg");
+  EXPECT_TRUE(whole.Local);
+  EXPECT_TRUE(ParseCommandLine({"door.cfg local"}, none).Local);
+  // A host that hands over its whole line keeps the quotes a shell would take.
+  CommandLine quoted = ParseCommandLine({"door32.sys --bbs=\"My Board\" --sysop=\"Jane Doe\""}, none);
+  EXPECT_EQ(quoted.BbsName, "My Board");
+  EXPECT_EQ(quoted.SysopName, "Jane Doe");
+}
+
+}  // namespace
+}  // namespace framework

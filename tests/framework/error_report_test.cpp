@@ -11,8 +11,8 @@
 #include "dos/run_error.h"
 #include "error_banner_check.h"
 #include "fakes/door_rig.h"
+#include "fakes/rendered_console.h"
 #include "framework/error_trap.h"
-#include "rendered_console.h"
 #include "support/temp_dir.h"
 
 namespace framework {

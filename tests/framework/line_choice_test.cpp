@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -114,5 +115,15 @@ TEST_P(ChooseLineCases, Precedence) {
 
 INSTANTIATE_TEST_SUITE_P(Line, ChooseLineCases, testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DecimalNumber, DigitsOnlyAndAtMostNine) {
+  struct {
+    const char* text;
+    std::optional<int> number;
+  } cases[] = {{"0", 0},           {"007", 7},          {"123456789", 123456789}, {"", std::nullopt},
+               {"1234567890", std::nullopt}, {"-1", std::nullopt}, {"+1", std::nullopt},
+               {" 1", std::nullopt}, {"1 ", std::nullopt}, {"1a", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(framework::DecimalNumber(c.text), c.number) << c.text;
+}
 
 }  // namespace

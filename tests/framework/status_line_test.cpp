@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "dos/fake_clock.h"
+#include "dropfiles/formats.h"
+#include "fakes/door_rig.h"
+#include "fakes/rendered_console.h"
 #include "framework/door_print.h"
 #include "framework/status_bar.h"
-#include "fakes/door_rig.h"
-#include "framework/drop_file_table.h"
-#include "rendered_console.h"
 
 namespace framework {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // An 80-column row of blanks with each text placed at its column.
 std::string Placed(std::vector<std::pair<int, std::string>> pieces) {
   std::string row(80, ' ');
-  for (const auto& [col, text] : pieces) row.replace(col - 1, text.size(), text);
+  for (const auto& [col, text] : pieces) row.replace(static_cast<size_t>(col - 1), text.size(), text);
   return row;
 }
 
@@ -87,7 +87,7 @@ void Remote(Bar& b, const char* baud, int corrected) {
   r.BaudRate = baud;
   r.LocalMode = 0;
   r.ErrorCorrected = static_cast<int16_t>(corrected);
-  b.session.DropFile = FormatOfKind(dropfiles::kDoorSys);
+  b.session.DropFile = dropfiles::FormatOfKind(dropfiles::DropFileKind::kDoorSys);
 }
 
 void SetTimesOn(Bar& b, int n) { b.session.Record.TimesOn = static_cast<int16_t>(n); }
@@ -135,7 +135,7 @@ const BarCase kCases[] = {
     {"the sysop's next flag for PCBoard files",
      [](Bar& b) {
        Remote(b, "9600", 0);
-       b.session.DropFile = FormatOfKind(dropfiles::kPcboardSys);
+       b.session.DropFile = dropfiles::FormatOfKind(dropfiles::DropFileKind::kPcboardSys);
        b.session.Record.SysopNextFlag = "N";
      },
      Row24("12(9600) SysOp", 29, 71, " 15", "N"), kRow25},
@@ -176,7 +176,7 @@ TEST(StatusBar, ColoursOfTheItems) {
   EXPECT_EQ(twelve.con.Bg(24, 1, 3), "447");
 
   Bar pcboard;
-  pcboard.session.DropFile = FormatOfKind(dropfiles::kUsersSys);
+  pcboard.session.DropFile = dropfiles::FormatOfKind(dropfiles::DropFileKind::kUsersSys);
   pcboard.session.Record.SysopNextFlag = "N";
   StatusLine(pcboard.door);
   vt::Cell flag = pcboard.con.screen.At(24, 74);

@@ -105,7 +105,7 @@ struct OddFiles : viewer_test::ViewerFixture {
 TEST_F(OddFiles, ShortIndexesShowAWindowAndEndWithZero) {
   for (int size = 0; size <= 7; ++size) {
     dir.Write("QUOTE.DAT", "only\r\n");
-    dir.Write("QUOTE.PTR", std::string(size, '\0'));
+    dir.Write("QUOTE.PTR", std::string(static_cast<size_t>(size), '\0'));
     EXPECT_EQ(Run({"/D0"}), 0) << size;
     // No entry at all gives an empty window; one entry shows line 1.
     EXPECT_EQ(con.Text(4, 6, 4), size < 4 ? "    " : "only") << size;

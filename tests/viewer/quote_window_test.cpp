@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/fake_clock.h"
-#include "fake_console.h"
+#include "fakes/cell_console.h"
 
 namespace viewer {
 namespace {
@@ -15,7 +15,7 @@ struct WrapCase {
   int lastRow;
 };
 
-std::string Repeat(char c, int n) { return std::string(n, c); }
+std::string Repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
 
 class WrapTest : public testing::TestWithParam<WrapCase> {};
 
@@ -91,7 +91,7 @@ TEST(QuoteWindowRows, HaveTheirFixedColumns) {
 }
 
 struct WindowFixture : testing::Test {
-  viewer_test::FakeConsole con;
+  fakes::CellConsole con;
   dos::FakeClock clock;
   dos::FakeRandom random;
   Viewer v{con, clock, random};

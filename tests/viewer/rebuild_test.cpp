@@ -76,7 +76,7 @@ TEST_F(Rebuild, EscWaitingAtTheThirtiethScanStopsThere) {
 
 TEST_F(Rebuild, IndexMatchesTheFormatForAnyLines) {
   std::string longLines;
-  for (int i = 0; i < 40; ++i) longLines += std::string(5000 + i * 37, 'x') + "\r\n";
+  for (int i = 0; i < 40; ++i) longLines += std::string(static_cast<size_t>(5000 + i * 37), 'x') + "\r\n";
   const std::pair<const char*, std::string> cases[] = {
       {"LfOnly", "one\ntwo\nthree\n"},
       {"NoLastLf", "one\r\ntwo"},
@@ -140,17 +140,17 @@ TEST_F(Rebuild, UnwritableIndexEndsWithOneAndNamesQuotePtr) {
 // The counter of a large rebuild: redrawn no sooner than kCounterRedrawSeconds
 // after the last time, whatever the number of lines; the final count always.
 TEST(RebuildCounter, RedrawnAtMostEveryFiftyMillisecondsThenTheFinalCount) {
-  struct TimedConsole : viewer_test::FakeConsole {
+  struct TimedConsole : fakes::CellConsole {
     dos::FakeClock clock;
     double step = 0;  // the time a key check (ten lines) takes
     std::vector<double> drawnAt;
     void PutText(int row, int col, std::string_view text) override {
       if (text.find("Quote #") != std::string_view::npos) drawnAt.push_back(clock.monotonic);
-      FakeConsole::PutText(row, col, text);
+      CellConsole::PutText(row, col, text);
     }
     bool KeyWaiting() override {
       clock.monotonic += step;
-      return FakeConsole::KeyWaiting();
+      return CellConsole::KeyWaiting();
     }
   };
   vt::TempDir dir;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dos/fake_clock.h"
-#include "fake_console.h"
+#include "fakes/cell_console.h"
 #include "support/temp_dir.h"
 #include "viewer/viewer_state.h"
 
@@ -23,7 +23,7 @@ struct ViewerFixture : testing::Test {
   std::string Pointer() const { return vt::ReadFile(v.state.PointerPath); }
 
   vt::TempDir dir;
-  FakeConsole con;
+  fakes::CellConsole con;
   dos::FakeClock clock;
   dos::FakeRandom random;
   viewer::Viewer v{con, clock, random};

@@ -23,7 +23,7 @@ namespace {
 
 std::string Utf8(std::string_view cp437) {
   std::string out;
-  for (unsigned char c : cp437) console::AppendGlyphUtf8(c, out);
+  for (char c : cp437) console::AppendGlyphUtf8(static_cast<unsigned char>(c), out);
   return out;
 }
 

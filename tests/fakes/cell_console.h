@@ -1,15 +1,15 @@
 #pragma once
 // An 80x25 screen of cells in memory with a queue of keys, standing in for
-// the terminal in the viewer's unit tests.
+// the terminal where a test reads what the screen shows, cell by cell.
 #include <deque>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 
-namespace viewer_test {
+namespace fakes {
 
-class FakeConsole : public console::Console {
+class CellConsole : public console::Console {
  public:
   struct Cell {
     unsigned char ch = ' ';
@@ -19,9 +19,9 @@ class FakeConsole : public console::Console {
 
   void Write(std::string_view cp437) override { written += cp437; }
   void PutText(int row, int col, std::string_view cp437) override {
-    for (unsigned char c : cp437) {
+    for (char c : cp437) {
       if (row >= 1 && row <= console::kRows && col >= 1 && col <= console::kCols) {
-        cells[row - 1][col - 1] = {c, fore, back};
+        cells[row - 1][col - 1] = {static_cast<unsigned char>(c), fore, back};
       }
       if (col <= console::kCols) ++col;
     }
@@ -85,4 +85,4 @@ class FakeConsole : public console::Console {
   int col_ = 1;
 };
 
-}  // namespace viewer_test
+}  // namespace fakes

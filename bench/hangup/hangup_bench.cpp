@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/loopback_port.h"
+#include "support/read_until.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -43,19 +44,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& cwd) {
   ::_exit(127);
 }
 
-bool ReadUntil(int fd, const std::string& text) {
-  std::string got;
-  char buf[4096];
-  while (got.find(text) == std::string::npos) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 10000) <= 0) return false;
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  return true;
-}
-
 // Milliseconds from the caller's close to the drop file's rename.
 double TimeHangUp() {
   vt::TempDir dir;
@@ -67,7 +55,8 @@ double TimeHangUp() {
   vt::LoopbackPort port;
   pid_t pid = Spawn({ORACLUM_BIN, drop, "--bbs=Bench", "/TCP:" + std::to_string(port.port)}, dir.path());
   int caller = port.Accept();
-  if (caller < 0 || !ReadUntil(caller, "A caller's quote.")) {
+  std::string shown;
+  if (caller < 0 || !vt::ReadUntil(caller, shown, "A caller's quote.")) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     throw std::runtime_error("the door did not show its quote on the socket");

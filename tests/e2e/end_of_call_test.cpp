@@ -19,6 +19,7 @@
 #include "dropfiles/line_files.h"
 #include "support/loopback_port.h"
 #include "support/pty_program.h"
+#include "support/read_until.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -169,19 +170,6 @@ class Spawned {
   bool reaped_ = false;
 };
 
-// Reads the socket until `text` has come, within ten seconds.
-bool ReadUntil(int fd, const std::string& text, std::string& got) {
-  char buf[4096];
-  while (got.find(text) == std::string::npos) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 10000) <= 0) return false;
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  return true;
-}
-
 // The caller on a port the test holds, as ENiGMA½'s and WWIV's ports are.
 struct SocketVisit {
   Node node;
@@ -194,7 +182,7 @@ struct SocketVisit {
   ~SocketVisit() {
     if (caller >= 0) ::close(caller);
   }
-  bool AtThePause() { return caller >= 0 && ReadUntil(caller, "A caller's quote.", seen); }
+  bool AtThePause() { return caller >= 0 && vt::ReadUntil(caller, seen, "A caller's quote."); }
   void HangUp() {
     ::close(caller);
     caller = -1;
@@ -244,7 +232,7 @@ TEST(EndOfCall, ADropFileChangedDuringTheVisitIsNotWrittenThrough) {
     ASSERT_TRUE(v.AtThePause()) << v.seen;
     c.apply(v.node.drop, keys);
     ASSERT_EQ(::write(v.caller, "k", 1), 1);
-    ReadUntil(v.caller, "reloads.", v.seen);
+    vt::ReadUntil(v.caller, v.seen, "reloads.");
     EXPECT_EQ(v.door.Wait(10), 0);
     EXPECT_EQ(vt::ReadFile(keys), "ssh-ed25519 AAAA key\n");
     std::string err = v.Err();
@@ -314,7 +302,7 @@ TEST(EndOfCall, SlowRelayGetsTheWholeFarewell) {
   }
   ::close(slave);
   std::string got;
-  ASSERT_TRUE(ReadUntil(master, "A caller's quote.", got)) << got;
+  ASSERT_TRUE(vt::ReadUntil(master, got, "A caller's quote.")) << got;
   ASSERT_EQ(::write(master, "k", 1), 1);
   int status = 0;
   char c;

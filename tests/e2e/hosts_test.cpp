@@ -19,6 +19,7 @@
 #include "drop_visit.h"
 #include "support/loopback_port.h"
 #include "support/pty_program.h"
+#include "support/read_until.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -130,19 +131,6 @@ const Host kHosts[] = {
      {"@dir/run", "1"}, kTerminalSocket, "My Board", 9, 45, &kTalisman},
 };
 
-// Reads from the caller's end until `text` came, or 10 s of silence.
-bool ReadUntil(int fd, std::string& got, const std::string& text) {
-  char buf[4096];
-  while (got.find(text) == std::string::npos) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 10000) <= 0) return false;
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n <= 0) return false;
-    got.append(buf, static_cast<size_t>(n));
-  }
-  return true;
-}
-
 class HostEntry : public testing::TestWithParam<Host> {};
 
 TEST_P(HostEntry, CallerIsServedAndTheDropFileGoesBack) {
@@ -180,9 +168,9 @@ TEST_P(HostEntry, CallerIsServedAndTheDropFileGoesBack) {
         << door.Screen();
   } else {
     ASSERT_GE(caller, 0) << "the door did not connect";
-    ASSERT_TRUE(ReadUntil(caller, got, "A caller's quote.")) << got;
+    ASSERT_TRUE(vt::ReadUntil(caller, got, "A caller's quote.")) << got;
     ASSERT_EQ(::write(caller, "k", 1), 1);
-    EXPECT_TRUE(ReadUntil(caller, got, "reloads.")) << got;
+    EXPECT_TRUE(vt::ReadUntil(caller, got, "reloads.")) << got;
     EXPECT_NE(got.find(h.board), std::string::npos) << got;
     EXPECT_EQ(door.Output().find("caller's quote"), std::string::npos);  // nothing on the terminal
   }

@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "door/quote_files.h"
@@ -57,14 +58,19 @@ int DoorServes(const std::string& dir, size_t quotes) {
 
 // quoteview run in `dir` with these ids; its exit code.
 int Quoteview(uid_t uid, gid_t gid, const std::string& dir, const std::vector<std::string>& args) {
+  // A copy in the scratch directory: the build tree may sit where another
+  // user cannot reach it (root's home, a private temporary directory).
+  std::string program = dir + "/quoteview";
+  std::filesystem::copy_file(QUOTEVIEW_BIN, program, std::filesystem::copy_options::overwrite_existing);
+  chmod(program.c_str(), 0755);
   return As(uid, gid, [&] {
-    std::vector<char*> argv{const_cast<char*>(QUOTEVIEW_BIN)};
+    std::vector<char*> argv{program.data()};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     int null = open("/dev/null", O_RDWR);
     dup2(null, 1);
     if (chdir(dir.c_str()) != 0) return 126;
-    execv(QUOTEVIEW_BIN, argv.data());
+    execv(program.c_str(), argv.data());
     return 127;
   });
 }

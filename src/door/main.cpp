@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
   // named), so it gets the usage; with a console named, the door's own
   // configuration banner shows there.
   const char* consoleName = std::getenv("ORACLUM_CONSOLE");
-  bool inAShell = ::isatty(0) && ::isatty(1) && !(consoleName && *consoleName);
+  // Asked only for a bare run: a door started with its words needs no look.
+  bool inAShell = args.empty() && ::isatty(0) && ::isatty(1) && !(consoleName && *consoleName);
   if (auto code = door::HandleInfoOptions(args, inAShell)) return *code;
   framework::EnvLookup env = framework::ProcessEnvironment();
   if (!args.empty() && args[0] == "--check") {

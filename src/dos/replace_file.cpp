@@ -342,7 +342,11 @@ bool ReplaceWholeFileAt(int dirFd, const std::string& base, std::string_view byt
     ThrowFileError();
   }
   if (!WriteEvery(file->Fd(), bytes)) return false;
-  if (!Dress(file->Fd(), keep.look, false) || !SameAttributes(keep.fd, file->Fd(), keep.look)) {
+  // Made with the old file's mode, by this user, the new file mostly has the
+  // old one's look already (the umask took nothing, the owner is the same):
+  // one look tells. Otherwise owner and mode are given, and looked at again.
+  if (!SameAttributes(keep.fd, file->Fd(), keep.look) &&
+      (!Dress(file->Fd(), keep.look, false) || !SameAttributes(keep.fd, file->Fd(), keep.look))) {
     return false;
   }
   if (file->Commit(error)) return true;

@@ -26,9 +26,9 @@ using enum DropFileKind;
 // files and GTUSER.BBS need what the configuration says beside them.
 constexpr std::array kFormats = {
     DropFileFormat{.Name = "PCBOARD.SYS", .ListedAt = 2, .Kind = kPcboardSys, .Read = ReadPcboardSys,
-                   .Write = WritePcboardSys},
+                   .Write = WritePcboardSys, .WritesOthersFirst = true},
     DropFileFormat{.Name = "USERS.SYS", .ListedAt = 1, .Kind = kUsersSys, .Read = ReadUsersSys,
-                   .Write = WriteUsersSys},
+                   .Write = WriteUsersSys, .WritesOthersFirst = true},
     DropFileFormat{.Name = "DOOR.SYS", .ListedAt = 3, .Kind = kDoorSys, .Read = ReadDoorSys,
                    .Write = WriteDoorSys, .Alone = true, .Board = {.Sysop = 35}},
     DropFileFormat{.Name = "CALLINFO.BBS", .ListedAt = 4, .Kind = kCallInfo, .Read = ReadCallInfo,

@@ -40,6 +40,7 @@ struct DropFileFormat {
   DropFileKind Kind = DropFileKind::kNone;
   DropFileRoutine Read = nullptr;   // nullptr: the start-up reads it its own way
   DropFileRoutine Write = nullptr;  // nullptr: nothing goes back
+  bool WritesOthersFirst = false;   // the write-back changes other files before the drop file
   bool Alone = false;              // needs no configuration: may be named on the command line
   BoardLines Board = {};           // for a door run on the drop file alone
 };

@@ -30,8 +30,9 @@ bool WriteBack(Session& session, dos::Clock& clock) {
   dropfiles::DropContext dc = MakeDropContext(session, clock);
   try {
     // Looked at before any file is written: the PCBoard writers write the
-    // users file before the drop file itself.
-    if (std::string why; dc.pin && !dc.pin->StillNamed(why)) {
+    // users file before the drop file itself. Every other writer looks when
+    // it opens the drop file.
+    if (std::string why; format->WritesOthersFirst && dc.pin && !dc.pin->StillNamed(why)) {
       throw dropfiles::DropFileChanged{dc.pin->Path(), why};
     }
     Trapped(TrapModule::kPutSys, [&] { format->Write(dc); });

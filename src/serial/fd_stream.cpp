@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,6 +68,10 @@ FdStream::FdStream(int inFd, int outFd, std::chrono::milliseconds stallLimit)
   outSocket_ = outSeen && S_ISSOCK(out.st_mode);
   sameDevice_ = inSeen && outSeen && in.st_rdev == out.st_rdev;
   if (outSeen) outType_ = out.st_mode & S_IFMT;
+#ifdef __linux__
+  // The slaves of the pseudo-terminal multiplexer have majors 136 to 143.
+  if (outSeen) outPty_ = S_ISCHR(out.st_mode) && major(out.st_rdev) >= 136 && major(out.st_rdev) <= 143;
+#endif
   if (outSocket_) return;  // send() takes MSG_DONTWAIT per call
   int flags = fcntl(outFd, F_GETFL);
   if (flags >= 0 && (flags & O_NONBLOCK)) {
@@ -120,16 +125,18 @@ bool FdStream::ReadWaiting(std::string& out) {
 }
 
 bool FdStream::CheckLost() {
+  justFoundQuiet_ = false;
   if (next_ >= queue_.size()) {
     queue_.clear();
     next_ = 0;
     ReadWaiting(queue_);
+    justFoundQuiet_ = !lost_ && queue_.empty();
   }
   return lost_;
 }
 
 int FdStream::TakeByte() {
-  CheckLost();
+  if (!std::exchange(justFoundQuiet_, false)) CheckLost();
   if (next_ >= queue_.size()) return -1;
   return static_cast<unsigned char>(queue_[next_++]);
 }
@@ -212,6 +219,7 @@ LineWait FdStream::Wait(int ms, bool inputQueued) {
   // Checked after the wake pipe exists: a signal from now on wakes the poll.
   if (dos::PendingSignal() != 0) return LineWait::kQuiet;
   inputReady_ = false;
+  justFoundQuiet_ = false;
   int r = poll(fds, fds[1].fd >= 0 ? 2 : 1, ms);
   if (r < 0) return errno == EINTR ? LineWait::kQuiet : (lost_ = true, LineWait::kActivity);
   pollfd& p = fds[0];
@@ -245,7 +253,7 @@ int Unread(int fd, mode_t type, bool socket, int& pty) {
   if (S_ISFIFO(type)) return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
   // A serial port counts what its UART has still to send; a pseudo-terminal
   // always says 0, whatever its host has not read.
-  if (S_ISCHR(type) && isatty(fd)) {
+  if (S_ISCHR(type) && pty != 1 && isatty(fd)) {
     if (pty < 0) pty = IsPseudoTerminal(fd) ? 1 : 0;
     if (pty == 0) return ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;
   }
@@ -263,7 +271,7 @@ void FdStream::Drain(std::chrono::milliseconds most) {
   auto until = steady_clock::now() + most;
   constexpr auto kStep = milliseconds(5);
   int unread;
-  int pty = -1;
+  int pty = outPty_;
   while ((unread = Unread(writeFd_, outType_, outSocket_, pty)) > 0 && steady_clock::now() < until) {
     if (dos::PendingSignal() != 0) return;
     std::this_thread::sleep_for(kStep);

@@ -74,7 +74,11 @@ class FdStream {
   bool lost_ = false;
   bool sameDevice_ = false;
   mode_t outType_ = 0;  // S_IFMT of the output, which its reopening shares
+  int outPty_ = -1;     // the output is a pseudo-terminal: 1 yes, 0 no, -1 not known
   bool inputReady_ = false;  // the last wait's poll saw input and nothing else
+  // The last check found the line quiet: a byte asked for right after it
+  // (a key poll that first asks for the carrier) needs no second poll.
+  bool justFoundQuiet_ = false;
   std::chrono::milliseconds stallLimit_;
   std::string queue_;
   size_t next_ = 0;

@@ -11,6 +11,7 @@
 #include "dos/fd.h"
 #include "quotedb/pair_check.h"
 #include "quotedb/quote_index.h"
+#include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
 #include "viewer/waits.h"
@@ -56,7 +57,18 @@ bool FitsItsData(Viewer& v, int pointerFd) {
 
 int32_t CountPointerEntries(Viewer& v) {
   QuoteFile file = OpenQuoteFile(v, v.state.PointerPath, "rb");
-  if (!file.IsOpen() || (!v.state.PairChecked && !FitsItsData(v, file.Fd()))) {
+  bool mismatched = file.IsOpen() && !v.state.PairChecked && !FitsItsData(v, file.Fd());
+  // An index of other quotes is mended without a window: the sysop asked
+  // for quotes, not for a rebuild and its pause. A missing index is rebuilt
+  // in view, as it always was.
+  if (mismatched) {
+    file = QuoteFile();
+    if (RebuildQuietly(v.state.DataPath, v.state.PointerPath).ok) {
+      file = OpenQuoteFile(v, v.state.PointerPath, "rb");
+      mismatched = false;
+    }
+  }
+  if (!file.IsOpen() || mismatched) {
     file = QuoteFile();
     RebuildPointerFile(v);
     file = OpenQuoteFile(v, v.state.PointerPath, "rb");

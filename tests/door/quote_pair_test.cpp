@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -136,11 +137,21 @@ struct Call {
   bool pairHeld;   // between the writer's hold of the pair and its release
 };
 
+// strace with leak checking off for the traced program: a sanitizer build
+// cannot check leaks under ptrace, and keeps its other checks.
+std::vector<std::string> Strace(std::initializer_list<std::string> options) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string settings = asan && *asan ? std::string(asan) + ":" : std::string();
+  std::vector<std::string> argv = {"strace", "-E", "ASAN_OPTIONS=" + settings + "detect_leaks=0"};
+  argv.insert(argv.end(), options);
+  return argv;
+}
+
 // The system calls of one run of `argv`, from the first one whose line
 // holds `from` on.
 std::vector<Call> CallsOf(const std::vector<std::string>& argv, const std::string& from,
                           const std::string& trace) {
-  std::vector<std::string> traced = {"strace", "-qq", "-o", trace};
+  std::vector<std::string> traced = Strace({"-qq", "-o", trace});
   traced.insert(traced.end(), argv.begin(), argv.end());
   vt::RunCaptured(traced);
   std::ifstream in(trace);
@@ -196,9 +207,9 @@ TEST(QuotePair, AnImportKilledAtAnySystemCallLeavesAPairTheNextWriterMends) {
     oldPair();
     const Call& c = calls[i];
     std::string at = c.name + " #" + std::to_string(c.occurrence);
-    std::vector<std::string> argv = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + c.name,
-                                     "-e", "inject=" + c.name + ":signal=SIGKILL:when=" +
-                                               std::to_string(c.occurrence)};
+    std::vector<std::string> argv =
+        Strace({"-qq", "-o", "/dev/null", "-e", "trace=" + c.name, "-e",
+                "inject=" + c.name + ":signal=SIGKILL:when=" + std::to_string(c.occurrence)});
     argv.insert(argv.end(), import.begin(), import.end());
     vt::CapturedRun run = vt::RunCaptured(argv);
     killed += run.exitCode != 0;

@@ -255,15 +255,33 @@ TEST_F(ViewerScreen, QuoteFileTooLargeForTheIndexKeepsTheOldIndex) {
 }
 
 TEST_F(ViewerScreen, StaleEntryTriggersTheRebuild) {
-  vt::WriteQuoteFiles(dir.path(), {"one", "two", "three"});
+  vt::WriteQuoteFiles(dir.path(), {"one", "two", "three", "four", "five", "six", "seven", "eight",
+                                   "nine", "ten", "eleven", "twelve"});
   std::string fresh = Pointer();
-  vt::WriteFile(dir.File("QUOTE.PTR"), quotedb::EncodeIndex({0, 2, 10, 17}));
+  // Stale in the middle, where the start's look at the index's ends does
+  // not reach: found when it is drawn.
+  std::vector<int32_t> index = quotedb::BuildIndex(vt::ReadFile(dir.File("QUOTE.DAT")));
+  index[1] += 2;
+  vt::WriteFile(dir.File("QUOTE.PTR"), quotedb::EncodeIndex(index));
   auto p = Start({"/D0", "/Q2"});
   ASSERT_EQ(p->WaitExit(), 0);
   EXPECT_EQ(Pointer(), fresh);
   EXPECT_NE(p->Output().find("Rebuilding QUOTE.PTR"), std::string::npos);
   EXPECT_EQ(p->Text(2, 30, 3), "#2 ");
   EXPECT_EQ(p->Text(4, 6, 4), "two ");
+}
+
+// An index of other quotes (a writer killed between its renames) is mended
+// at the start without the rebuild's window and pause.
+TEST_F(ViewerScreen, AnIndexOfOtherQuotesIsMendedWithoutAPause) {
+  WriteQuotes(3);
+  std::string expected = Pointer();
+  vt::WriteFile(dir.File("QUOTE.PTR"), quotedb::EncodeIndex({0, 3, 9, 12}));
+  auto p = Start({"/D0", "/Q1"});
+  ASSERT_EQ(p->WaitExit(5), 0);
+  EXPECT_EQ(Pointer(), expected);
+  EXPECT_EQ(p->Output().find("Rebuilding QUOTE.PTR"), std::string::npos);
+  EXPECT_EQ(p->Text(2, 30, 3), "#1 ");
 }
 
 TEST_F(ViewerScreen, MissingIndexIsRebuiltAtStartUp) {

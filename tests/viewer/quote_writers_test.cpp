@@ -35,38 +35,38 @@ class QuoteWriters : public ::testing::Test {
 };
 
 TEST_F(QuoteWriters, LinkedQuoteFilesAreReplacedWhereTheyPoint) {
-  std::string shared = dir.Write("shared/QUOTE.DAT", "Old\r\n");
-  dir.Write("shared/QUOTE.PTR", Index("Old\r\n"));
+  std::string common = dir.Write("common/QUOTE.DAT", "Old\r\n");
+  dir.Write("common/QUOTE.PTR", Index("Old\r\n"));
   ASSERT_EQ(mkdir(dir.File("door").c_str(), 0755), 0);
-  ASSERT_EQ(symlink("../shared/QUOTE.DAT", dir.File("door/QUOTE.DAT").c_str()), 0);
-  ASSERT_EQ(symlink("../shared/QUOTE.PTR", dir.File("door/QUOTE.PTR").c_str()), 0);
+  ASSERT_EQ(symlink("../common/QUOTE.DAT", dir.File("door/QUOTE.DAT").c_str()), 0);
+  ASSERT_EQ(symlink("../common/QUOTE.PTR", dir.File("door/QUOTE.PTR").c_str()), 0);
   dir.Write("new.txt", "New\n");
   auto run = Quoteview({"--import", "--dir", "door", "new.txt"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(vt::ReadFile(shared), "Old\r\nNew\r\n");
-  EXPECT_EQ(vt::ReadFile(dir.File("shared/QUOTE.PTR")), Index("Old\r\nNew\r\n"));
+  EXPECT_EQ(vt::ReadFile(common), "Old\r\nNew\r\n");
+  EXPECT_EQ(vt::ReadFile(dir.File("common/QUOTE.PTR")), Index("Old\r\nNew\r\n"));
   EXPECT_TRUE(fs::is_symlink(dir.File("door/QUOTE.DAT")));
   EXPECT_TRUE(fs::is_symlink(dir.File("door/QUOTE.PTR")));
-  EXPECT_EQ(viewer_test::FilesBesideTheLock(dir.File("shared")), 2u);
+  EXPECT_EQ(viewer_test::FilesBesideTheLock(dir.File("common")), 2u);
   ASSERT_EQ(Quoteview({"--rebuild", "--dir", "door"}).code, 0);
   EXPECT_TRUE(fs::is_symlink(dir.File("door/QUOTE.PTR")));
   // Writers of every directory that links there take turns beside the target.
   {
-    int fd = open(dir.File("shared/QUOTE.LCK").c_str(), O_RDONLY);
+    int fd = open(dir.File("common/QUOTE.LCK").c_str(), O_RDONLY);
     ASSERT_TRUE(dos::TryLockByte(fd, 0, dos::LockKind::kShared));
     auto blocked = Quoteview({"--import", "--dir", "door", "--wait=0", "new.txt"});
     EXPECT_EQ(blocked.code, 1);
-    EXPECT_NE(blocked.err.find("shared/QUOTE.LCK is held by process"), std::string::npos)
+    EXPECT_NE(blocked.err.find("common/QUOTE.LCK is held by process"), std::string::npos)
         << blocked.err;
     close(fd);
   }
 
   // A second name of QUOTE.DAT shares the new quotes (written in place).
-  ASSERT_EQ(link(shared.c_str(), dir.File("QUOTES.BAK").c_str()), 0);
+  ASSERT_EQ(link(common.c_str(), dir.File("QUOTES.BAK").c_str()), 0);
   dir.Write("again.txt", "Again\n");
   ASSERT_EQ(Quoteview({"--import", "--dir", "door", "again.txt"}).code, 0);
   EXPECT_EQ(vt::ReadFile(dir.File("QUOTES.BAK")), "Old\r\nNew\r\nAgain\r\n");
-  EXPECT_EQ(fs::hard_link_count(shared), 2u);
+  EXPECT_EQ(fs::hard_link_count(common), 2u);
 }
 
 TEST_F(QuoteWriters, AReaderHoldingTheLockMakesWritersGiveUpInTime) {

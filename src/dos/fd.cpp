@@ -50,14 +50,24 @@ void Fd::Close() {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
-size_t Fd::ReadAt(char* buf, size_t size, off_t offset) const {
+size_t ReadUpTo(int fd, char* buf, size_t size, off_t offset, int* error) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = ::pread(fd_, buf + done, size - done, offset + static_cast<off_t>(done));
+    ssize_t n = ::pread(fd, buf + done, size - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ThrowFileError();
-    if (n == 0) break;
+    if (n < 0 && error) *error = errno;
+    if (n <= 0) break;
     done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+size_t Fd::ReadAt(char* buf, size_t size, off_t offset) const {
+  int error = 0;
+  size_t done = ReadUpTo(fd_, buf, size, offset, &error);
+  if (error != 0) {
+    errno = error;
+    ThrowFileError();
   }
   return done;
 }

@@ -9,6 +9,10 @@
 
 namespace dos {
 
+// Up to `size` bytes of `fd` at `offset`, fewer only at the end of the file
+// or on a failed read (then with errno in `error` when asked for it).
+size_t ReadUpTo(int fd, char* buf, size_t size, off_t offset, int* error = nullptr);
+
 class Fd {
  public:
   Fd() = default;

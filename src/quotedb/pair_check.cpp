@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/fd.h"
 #include "quotedb/quote_index.h"
 
 namespace quotedb {
@@ -16,16 +17,7 @@ namespace {
 constexpr int64_t kEntriesChecked = 8;
 
 bool ReadExactly(int fd, void* buffer, size_t size, int64_t at) {
-  auto* out = static_cast<char*>(buffer);
-  while (size > 0) {
-    ssize_t n = ::pread(fd, out, size, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    out += n;
-    size -= static_cast<size_t>(n);
-    at += n;
-  }
-  return true;
+  return dos::ReadUpTo(fd, static_cast<char*>(buffer), size, static_cast<off_t>(at)) == size;
 }
 
 // A last line no longer than this is looked through for an LF that the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dos/fd.h"
 #include "dos/huge_pages.h"
 
 namespace viewer {
@@ -166,16 +167,10 @@ bool KnownQuotes::Has(std::string_view quote, uint64_t hash) const {
 
 bool KnownQuotes::SameOld(std::string_view quote, uint32_t offset) const {
   scratch_.resize(quote.size() + 2);
-  size_t got = 0;
-  while (got < scratch_.size()) {
-    ssize_t n = ::pread(oldFd_, scratch_.data() + got,
-                        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(scratch_.size() - got),
-                                                              oldSize_ - offset - static_cast<int64_t>(got))),
-                        offset + static_cast<int64_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
+  // No further than the old quotes' end: what the import appends is not theirs.
+  size_t want = static_cast<size_t>(
+      std::max<int64_t>(0, std::min<int64_t>(static_cast<int64_t>(scratch_.size()), oldSize_ - offset)));
+  size_t got = dos::ReadUpTo(oldFd_, scratch_.data(), want, static_cast<off_t>(offset));
   std::string_view read(scratch_.data(), got);
   if (!read.starts_with(quote)) return false;
   std::string_view end = read.substr(quote.size());

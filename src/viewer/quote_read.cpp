@@ -19,16 +19,9 @@
 namespace viewer {
 namespace {
 
-// pread until `size` bytes or the end of the file; what was read.
+// Until `size` bytes or the end of the file; what was read.
 size_t ReadAt(int fd, char* buffer, size_t size, int64_t offset) {
-  size_t got = 0;
-  while (got < size) {
-    ssize_t n = ::pread(fd, buffer + got, size - got, offset + static_cast<int64_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return got;
+  return dos::ReadUpTo(fd, buffer, size, static_cast<off_t>(offset));
 }
 
 // A pseudo-random integer from 0 to 32767.

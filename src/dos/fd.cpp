@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "dos/descriptor.h"
 #include "dos/run_error.h"
 
 namespace dos {
@@ -26,22 +27,14 @@ Fd Fd::Open(const std::string& path, int flags, mode_t mode) {
 }
 
 Fd Fd::OpenRegular(const std::string& path, int flags, off_t* size) {
-  // O_NONBLOCK: opening a FIFO would otherwise wait for its other end; on a
-  // regular file it means nothing, and it is taken off again unless asked for.
-  int raw = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  // ENXIO: a FIFO that nobody reads, opened for writing.
-  if (raw < 0 && errno == ENXIO) throw RunError(kPathFileAccessError);
-  if (raw < 0) ThrowFileError();
-  Fd fd(raw);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) ThrowFileError();
-  if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
-  if ((flags & O_NONBLOCK) == 0) {
-    int fl = ::fcntl(fd.get(), F_GETFL);
-    if (fl >= 0) ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
+  OpenedFile f = OpenRegularFile(path, flags);
+  if (f.error == OpenedFile::kNotRegular || f.error == EISDIR) throw RunError(kPathFileAccessError);
+  if (f.error != 0) {
+    errno = f.error;
+    ThrowFileError();
   }
-  if (size) *size = st.st_size;
-  return fd;
+  if (size) *size = f.st.st_size;
+  return std::move(f.fd);
 }
 
 int Fd::Release() { return std::exchange(fd_, -1); }

@@ -1,0 +1,88 @@
+#include "dos/descriptor.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace dos {
+
+bool IsSocket(int fd) {
+  struct stat st {};
+  return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+bool IsTerminal(int fd) { return fd >= 0 && ::isatty(fd) == 1; }
+
+bool IsPseudoTerminal(const struct stat& st) {
+  // Linux's Unix98 pseudo-terminal sides: majors 136 to 143.
+  return S_ISCHR(st.st_mode) && major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
+}
+
+bool SameFile(int a, int b) {
+  struct stat sa {}, sb {};
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+OpenedFile OpenRegularFile(const std::string& path, int flags, mode_t mode) {
+  OpenedFile f;
+  int raw;
+  do {
+    raw = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  } while (raw < 0 && errno == EINTR);
+  if (raw < 0) {
+    // ENXIO: a FIFO that nobody reads, opened for writing.
+    f.error = errno == ENXIO ? OpenedFile::kNotRegular : errno;
+    return f;
+  }
+  Fd fd(raw);
+  if (::fstat(raw, &f.st) != 0) {
+    f.error = errno;
+    return f;
+  }
+  if (S_ISDIR(f.st.st_mode)) {
+    f.error = EISDIR;
+    return f;
+  }
+  if (!S_ISREG(f.st.st_mode)) {
+    f.error = OpenedFile::kNotRegular;
+    return f;
+  }
+  if ((flags & O_NONBLOCK) == 0) {
+    int fl = ::fcntl(raw, F_GETFL);
+    if (fl >= 0) ::fcntl(raw, F_SETFL, fl & ~O_NONBLOCK);
+  }
+  f.fd = std::move(fd);
+  return f;
+}
+
+std::string OpenErrorText(int error) {
+  return error == OpenedFile::kNotRegular ? "not a regular file" : std::strerror(error);
+}
+
+bool WriteAll(int fd, std::string_view bytes, int stallMs, int* error) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      struct pollfd p {fd, POLLOUT, 0};
+      int r = ::poll(&p, 1, stallMs);
+      if (r > 0 || (r < 0 && errno == EINTR)) continue;
+      if (r == 0) errno = ETIMEDOUT;
+    }
+    if (n == 0) errno = EIO;
+    if (error) *error = errno;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace dos

@@ -8,7 +8,8 @@ root=${1:?usage: uninstall.sh PREFIX}
 kit=share/oraclum
 list=$root/$kit/installed-files
 if [ ! -f "$list" ]; then
-  echo "uninstall: $list is missing: nothing recorded as installed under $root" >&2
+  echo "uninstall: $list is missing: nothing recorded as installed under $root" \
+    "(make install with the same PREFIX and DESTDIR records it)" >&2
   exit 1
 fi
 dirs="$kit"

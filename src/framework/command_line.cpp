@@ -8,6 +8,7 @@
 
 #include "dos/basic_text.h"
 #include "dos/command_words.h"
+#include "dos/long_options.h"
 #include "dropfiles/formats.h"
 #include "framework/line_choice.h"
 
@@ -46,11 +47,6 @@ std::optional<serial::LineChoice> LineWord(std::string_view w) {
 
 constexpr int kMostNodes = 32767;
 
-bool HasPrefix(const std::string& w, std::string_view name) {
-  return w.compare(0, name.size(), name) == 0 &&
-         (w.size() == name.size() || w[name.size()] == '=');
-}
-
 std::optional<CallerCharset> CharsetNamed(const std::string& name) {
   std::string lower = name;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -60,37 +56,33 @@ std::optional<CallerCharset> CharsetNamed(const std::string& name) {
   return std::nullopt;
 }
 
-// --node, --bbs, --sysop, --data and --charset, with their values; false for
-// any other word.
-bool LongOption(const std::string& w, CommandLine& cl) {
-  auto value = [&](std::string_view name) {
-    return w.size() > name.size() ? w.substr(name.size() + 1) : std::string();
-  };
-  if (HasPrefix(w, "--data")) {
-    cl.DataDir = value("--data");
+using dos::OptionValue;
+// Their values only after '=': a word after them is one of the door's own.
+constexpr dos::LongOption kOptions[] = {
+    {"--data", OptionValue::kAttached}, {"--charset", OptionValue::kAttached},
+    {"--node", OptionValue::kAttached}, {"--bbs", OptionValue::kAttached},
+    {"--sysop", OptionValue::kAttached},
+};
+
+// --node, --bbs, --sysop, --data or --charset, with its value.
+void ApplyOption(const dos::OptionItem& item, CommandLine& cl) {
+  std::string w(item.text);
+  std::string value(item.value.value_or(""));
+  if (item.name == "--data") {
+    cl.DataDir = value;
     if (cl.DataDir.empty()) cl.Refusal = w + ": name the directory of QUOTE.DAT and QUOTE.PTR after '='";
-    return true;
-  }
-  if (HasPrefix(w, "--charset")) {
-    if (auto charset = CharsetNamed(value("--charset"))) cl.Charset = *charset;
+  } else if (item.name == "--charset") {
+    if (auto charset = CharsetNamed(value)) cl.Charset = *charset;
     else cl.Refusal = w + ": the caller's character set is cp437, utf8 or ascii";
-    return true;
-  }
-  if (HasPrefix(w, "--node")) {
-    auto n = DecimalNumber(value("--node"));
+  } else if (item.name == "--node") {
+    auto n = DecimalNumber(value);
     if (n && *n >= 1 && *n <= kMostNodes) cl.Node = *n;
     else cl.Complaints.push_back(w + " ignored: the node is a number from 1 to 32767");
-    return true;
-  }
-  for (auto [name, field] : {std::pair{std::string_view("--bbs"), &cl.BbsName},
-                             std::pair{std::string_view("--sysop"), &cl.SysopName}}) {
-    if (!HasPrefix(w, name)) continue;
-    std::string v = dos::Trimmed(value(name));
-    if (!v.empty()) *field = v;
+  } else {
+    std::string name = dos::Trimmed(value);
+    if (!name.empty()) *(item.name == "--bbs" ? &cl.BbsName : &cl.SysopName) = name;
     else cl.Complaints.push_back(w + " ignored: the name is empty");
-    return true;
   }
-  return false;
 }
 
 // The words after the first that mean something to the door.
@@ -116,16 +108,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
   CommandLine cl;
   std::vector<std::string> words;
   const std::vector<std::string> all = CommandWords(args);
-  for (size_t i = 0; i < all.size(); ++i) {
-    const std::string& w = all[i];
-    // "--bbs My Board": the name went into a word of its own.
-    if ((w == "--bbs" || w == "--sysop") && i + 1 < all.size() && !all[i + 1].starts_with("--")) {
-      cl.Complaints.push_back(w + " ignored: write the name after '=', as " + w + "=\"" + all[i + 1] +
-                              "\"");
-      ++i;
+  dos::LongOptionReader reader(all, 0, kOptions, {.unknownIsWord = true, .doubleDashEnds = false});
+  while (auto item = reader.Next()) {
+    if (item->kind == dos::OptionItem::Kind::kWord) {
+      words.emplace_back(item->text);
       continue;
     }
-    if (!LongOption(w, cl)) words.push_back(w);
+    // "--bbs My Board": the name went into a word of its own.
+    const std::string* next = reader.Peek();
+    if ((item->name == "--bbs" || item->name == "--sysop") && !item->value && next &&
+        !next->starts_with("--")) {
+      cl.Complaints.push_back(std::string(item->text) + " ignored: write the name after '=', as " +
+                              std::string(item->text) + "=\"" + *next + "\"");
+      reader.Skip();
+      continue;
+    }
+    ApplyOption(*item, cl);
   }
   if (!words.empty()) cl.ConfigPath = words.front();
   cl.NamesDropFile = dropfiles::DropFileNamedAlone(cl.ConfigPath) != nullptr;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "dos/long_options.h"
 #include "quotedb/quote_index.h"
 #include "viewer/data_summary.h"
 #include "viewer/export.h"
@@ -80,14 +81,15 @@ bool SetCount(std::string_view name, std::string_view value, long& count, std::s
   return true;
 }
 
-constexpr std::string_view kValueOptions[] = {"--format", "--dir", "--from", "--max-rows", "--wait",
-                                              "--max-length"};
-
-bool TakesValue(std::string_view name) {
-  for (std::string_view v : kValueOptions)
-    if (v == name) return true;
-  return false;
-}
+using dos::OptionValue;
+constexpr dos::LongOption kOptions[] = {
+    {"--import"},     {"--rebuild"},  {"--export"},          {"--help"},
+    {"--version"},    {"--replace"},  {"--verbose"},         {"--keep-duplicates"},
+    {"--codes"},      {"--keep-lines"}, {"--no-fit"},
+    {"--format", OptionValue::kRequired},   {"--dir", OptionValue::kRequired},
+    {"--from", OptionValue::kRequired},     {"--max-rows", OptionValue::kRequired},
+    {"--max-length", OptionValue::kRequired}, {"--wait", OptionValue::kRequired},
+};
 
 bool SetWait(LongCommand& c, std::string_view value, std::string& error) {
   std::string text(value);
@@ -110,32 +112,30 @@ bool IsLongOptionCommand(const std::vector<std::string>& args) {
 }
 
 bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std::string& error) {
-  bool filesOnly = false;
   bool importOnly = false;  // an option only the import takes was given
-  for (size_t i = 1; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (filesOnly || !arg.starts_with("--")) {
-      c.files.emplace_back(arg);
-      continue;
-    }
-    std::string_view name = arg.substr(0, arg.find('='));
-    std::optional<std::string_view> value;
-    if (name.size() < arg.size()) value = arg.substr(name.size() + 1);
-    bool takesValue = TakesValue(name);
-    if (takesValue && !value) {
-      if (i + 1 >= args.size()) {
+  dos::LongOptionReader reader(args, 1, kOptions);
+  while (auto item = reader.Next()) {
+    using Kind = dos::OptionItem::Kind;
+    std::string_view name = item->name;
+    switch (item->kind) {
+      case Kind::kWord:
+        c.files.emplace_back(item->text);
+        continue;
+      case Kind::kMissingValue:
         error = "option " + std::string(name) + " needs a value";
         return false;
-      }
-      value = args[++i];
-    } else if (!takesValue && value) {
-      error = "option " + std::string(name) + " takes no value";
-      return false;
+      case Kind::kUnexpectedValue:
+        error = "option " + std::string(name) + " takes no value";
+        return false;
+      case Kind::kUnknown:
+        error = "unknown option " + std::string(name);
+        return false;
+      case Kind::kOption:
+        break;
     }
+    std::optional<std::string_view> value = item->value;
     bool ok = true;
-    if (arg == "--") {
-      filesOnly = true;
-    } else if (name == "--import") {
+    if (name == "--import") {
       ok = SetAction(c, LongCommand::Action::kImport, error);
     } else if (name == "--rebuild") {
       ok = SetAction(c, LongCommand::Action::kRebuild, error);
@@ -175,9 +175,6 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
       importOnly = true;
     } else if (name == "--wait") {
       ok = SetWait(c, *value, error);
-    } else {
-      error = "unknown option " + std::string(name);
-      ok = false;
     }
     if (!ok) return false;
   }

@@ -24,10 +24,15 @@ share/oraclum/examples/door32.sys
 share/oraclum/hosts/magicka-door
 share/oraclum/hosts/talisman-door
 share/oraclum/installed-dirs
+share/oraclum/installed-files
 share/oraclum/run-door"
 actual=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
 [ "$actual" = "$expected" ] || fail "installed tree differs:
 $actual"
+# The uninstall's list is the install's own record: every file but the two lists.
+recorded=$(sort "$root/share/oraclum/installed-files")
+[ "$recorded" = "$(grep -v '/installed-' <<<"$expected")" ] || fail "installed-files lists:
+$recorded"
 scripts="run-door hosts/magicka-door hosts/talisman-door"
 for f in bin/oraclum bin/quoteview; do
   [ -x "$root/$f" ] || fail "$f is not executable"
@@ -54,6 +59,8 @@ for page in oraclum quoteview; do
   fi
 done
 
+# Installed twice, as by an upgrade: one uninstall still removes it all.
+DESTDIR="$dest" cmake --install "$build" --strip --prefix "$prefix" >/dev/null
 "$source/tools/uninstall.sh" "$root"
 left=$(cd "$dest" && find . -mindepth 1 | sort)
 [ "$left" = "./usr" ] || fail "left after uninstall: $left"
@@ -65,6 +72,9 @@ cmake --install "$build" --strip --prefix "$dest/pre" >/dev/null
 left=$(cd "$dest/pre" && find . -mindepth 1)
 [ "$left" = "./bin" ] || fail "uninstall removed or left the wrong directories: $left"
 rm -rf "$dest/pre"
+# With nothing recorded there, the uninstall says so rather than succeed.
+if out=$("$source/tools/uninstall.sh" "$dest/none" 2>&1); then fail "uninstall of nothing succeeded"; fi
+case $out in *"nothing recorded as installed"*) ;; *) fail "uninstall of nothing: $out" ;; esac
 
 # The kit as a sysop uses it: installed, copied into the door's directory,
 # each script run by the host from elsewhere with the caller on standard

@@ -56,6 +56,7 @@ TEST(LongOptions, Mistakes) {
       {{"q", "--rebuild", "f"}, "--rebuild takes only --dir and --wait"},
       {{"q", "--replace", "f"}, "--import or --rebuild is needed"},
       {{"q", "--quiet"}, "unknown option --quiet"},
+      {{"q", "--rebuild", "--dir=/d", "--wa", "5"}, "unknown option --wa"},  // no abbreviations
       {{"q", "--rebuild", "--no-fit"}, "--rebuild takes only --dir and --wait"},
       {{"q", "--export", "--from=LATIN1"}, "--export takes only --format, --dir and one FILE"},
       {{"q", "--import", "--max-length=9x", "f"}, "option --max-length needs a number of 1 or more"},

@@ -92,7 +92,7 @@ void DoorStart(Door& door) {
     StatusLine(door);
     screen.CursorRow = std::clamp(screen.Console.Row(), 1, 23);
     screen.CursorCol = screen.Console.Col();
-    if (rec.LocalMode != 1) OpenCallerLine(door);
+    if (rec.LocalMode != 1) OpenLine(door);
   });
 }
 
@@ -189,12 +189,6 @@ void ReadConfigurationAndDropFile(Door& door, const std::string& configPath) {
   if (session.Command.NamesDropFile) NameTheBoard(session);
 }
 
-void OpenCallerLine(Door& door) {
-  OpenLine(door);
-  door.link.Line = WithCallerCharset(std::move(door.link.Line), door.session.Command.Charset);
-  ArmCarrierEvent(door.link);
-}
-
 namespace {
 
 constexpr int kHandshake = 3;  // XON/XOFF and RTS/CTS
@@ -231,6 +225,8 @@ void OpenLine(Door& door) {
       DoorExit(door, "Y");
     }
   }
+  door.link.Line = WithCallerCharset(std::move(door.link.Line), session.Command.Charset);
+  ArmCarrierEvent(door.link);
 }
 
 }  // namespace framework

@@ -17,11 +17,9 @@ void DoorStart(Door& door);
 // chosen by the drop file's name.
 void ReadConfigurationAndDropFile(Door& door, const std::string& configPath);
 
-// Opens the caller's line and arms the carrier-loss event.
-void OpenCallerLine(Door& door);
-
 // ComOpen for the caller's port: the line the sysop or the host named, and in
-// FOSSIL mode the driver check with its notice.
+// FOSSIL mode the driver check with its notice; then the caller's character
+// set on the line and the carrier-loss event armed.
 void OpenLine(Door& door);
 
 }  // namespace framework

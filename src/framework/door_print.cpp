@@ -24,7 +24,7 @@ PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec,
 
   ColoredText ct = ApplyColorCodes(text, a.Fore, a.Back, a.Blink, rec.ColorMode, a.Codes);
 
-  screen.CursorRow = std::clamp(screen.CursorRow, 1, kTextRows);
+  screen.CursorRow = std::clamp(screen.CursorRow, 1, kLastTextRow);
   screen.CursorCol = std::clamp(screen.CursorCol, 1, console::kCols);
   size_t len = ct.Visible.size();
   if (a.Center == Centring::kCentred && len <= 80) {
@@ -76,9 +76,9 @@ void DoorNewLine(Door& door, int Count) {
       if (rec.LocalMode == 0) ComSendString(door.link, "\r\n");
       if (rec.LocalDisplay == -1 && screen.Console.Seen()) screen.Console.Write("\r\n");
       screen.CursorRow += 1;
-      if (screen.CursorRow > kTextRows) {
+      if (screen.CursorRow > kLastTextRow) {
         if (door.link.InputText != "\r" && rec.LocalMode == 0) ComSendString(door.link, "\r\n");
-        screen.CursorRow = kTextRows;
+        screen.CursorRow = kLastTextRow;
       }
     }
     screen.CursorCol = 1;

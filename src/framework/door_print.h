@@ -8,8 +8,6 @@
 
 namespace framework {
 
-constexpr int kTextRows = 23;
-
 // What one DoorPrint produces, computed without any output.
 struct PrintOutput {
   std::string Output;  // the same bytes for the caller (BEL not included) and the local screen

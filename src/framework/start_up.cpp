@@ -90,7 +90,7 @@ void DoorStart(Door& door) {
     rec.LocalMode = rec.BaudRate == "LOCAL" && !lineNamed ? 1 : 0;
     if (rec.LocalMode == 1 && !cl.Local && screen.TakeStdioConsole()) screen.Console.Clear();
     StatusLine(door);
-    screen.CursorRow = std::clamp(screen.Console.Row(), 1, 23);
+    screen.CursorRow = std::clamp(screen.Console.Row(), 1, kLastTextRow);
     screen.CursorCol = screen.Console.Col();
     if (rec.LocalMode != 1) OpenLine(door);
   });

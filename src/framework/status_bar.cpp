@@ -10,9 +10,8 @@
 namespace framework {
 namespace {
 
-constexpr int kBarTop = 24;
+constexpr int kBarTop = kLastTextRow + 1;
 constexpr int kBarBottom = 25;
-constexpr int kLastTextRow = 23;
 
 // Four digits from column 70 above 999, else three ending at column 73.
 BarItem Minutes(int row, int minutes) {

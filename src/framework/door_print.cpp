@@ -90,8 +90,7 @@ void DoorCls(Door& door, int Back) {
   Trapped(TrapModule::kDisplay, [&] {
     auto& screen = door.screen;
     const auto& rec = door.session.Record;
-    screen.CursorRow = 1;
-    screen.CursorCol = 1;
+    HomeCursor(screen);
     if (Back >= 8 && Back <= 31) Back %= 8;
     if (Back < 0 || Back > 31) Back = 0;
     std::string clear = ColorPrefix(15, Back, rec.ColorMode) + "\x1b[2J";
@@ -110,6 +109,16 @@ void DoorCls(Door& door, int Back) {
     }
     ServeCarrierEvent(door.link);
   });
+}
+
+void HomeCursor(Screen& screen) {
+  screen.CursorRow = 1;
+  screen.CursorCol = 1;
+}
+
+void FollowConsoleCursor(Screen& screen) {
+  screen.CursorRow = std::clamp(screen.Console.Row(), 1, kLastTextRow);
+  screen.CursorCol = screen.Console.Col();
 }
 
 }  // namespace framework

@@ -1,6 +1,5 @@
 #include "framework/start_up.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "dos/basic_text.h"
@@ -55,8 +54,7 @@ void DoorStart(Door& door) {
     auto& screen = door.screen;
     dos::LocalTime t = door.clock.Now();
     rec.DoorStartMinute = static_cast<int16_t>(t.hour * 60 + t.minute);
-    screen.CursorRow = 1;
-    screen.CursorCol = 1;
+    HomeCursor(screen);
 
     const CommandLine& cl = session.Command;
     for (const auto& complaint : cl.Complaints) TellSysop(complaint);
@@ -90,8 +88,7 @@ void DoorStart(Door& door) {
     rec.LocalMode = rec.BaudRate == "LOCAL" && !lineNamed ? 1 : 0;
     if (rec.LocalMode == 1 && !cl.Local && screen.TakeStdioConsole()) screen.Console.Clear();
     StatusLine(door);
-    screen.CursorRow = std::clamp(screen.Console.Row(), 1, kLastTextRow);
-    screen.CursorCol = screen.Console.Col();
+    FollowConsoleCursor(screen);
     if (rec.LocalMode != 1) OpenLine(door);
   });
 }

@@ -74,6 +74,11 @@ std::vector<BarItem> StatusBarItems(const Session& session, const dos::LocalTime
 
 void DrawStatusBar(Screen& screen, const Session& session, const dos::LocalTime& now) {
   auto& con = screen.Console;
+  // No one sees the null console: only the cursor the bar would leave.
+  if (!con.Seen()) {
+    con.GotoXY(screen.CursorRow, screen.CursorCol);
+    return;
+  }
   con.ShowCursor(false);
   con.SetViewport(1, kBarBottom);
   for (const BarItem& item : StatusBarItems(session, now)) {

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .Codes = (flags & 8) != 0,
   };
   framework::ComposeDoorPrint(screen, rec, fuzz::Bytes(data + 5, size - 5), args);
-  if (screen.CursorRow < 1 || screen.CursorRow > framework::kTextRows || screen.CursorCol < 1 ||
+  if (screen.CursorRow < 1 || screen.CursorRow > framework::kLastTextRow || screen.CursorCol < 1 ||
       screen.CursorCol > console::kCols) {
     std::fprintf(stderr, "cursor left the text rows: %d,%d\n", screen.CursorRow, screen.CursorCol);
     std::abort();

@@ -11,7 +11,7 @@
 #include "framework/door_exit.h"
 #include "framework/error_report.h"
 #include "framework/standard_error.h"
-#include "framework/door_start.h"
+#include "framework/start_up.h"
 #include "framework/error_trap.h"
 #include "framework/visit.h"
 #include "quotedb/quote_index.h"

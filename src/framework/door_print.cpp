@@ -24,7 +24,7 @@ PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec,
 
   ColoredText ct = ApplyColorCodes(text, a.Fore, a.Back, a.Blink, rec.ColorMode, a.Codes);
 
-  screen.CursorRow = std::clamp(screen.CursorRow, 1, kTextRows);
+  screen.CursorRow = std::clamp(screen.CursorRow, 1, kLastTextRow);
   screen.CursorCol = std::clamp(screen.CursorCol, 1, console::kCols);
   size_t len = ct.Visible.size();
   if (a.Center == Centring::kCentred && len <= 80) {
@@ -76,9 +76,9 @@ void DoorNewLine(Door& door, int Count) {
       if (rec.LocalMode == 0) ComSendString(door.link, "\r\n");
       if (rec.LocalDisplay == -1 && screen.Console.Seen()) screen.Console.Write("\r\n");
       screen.CursorRow += 1;
-      if (screen.CursorRow > kTextRows) {
+      if (screen.CursorRow > kLastTextRow) {
         if (door.link.InputText != "\r" && rec.LocalMode == 0) ComSendString(door.link, "\r\n");
-        screen.CursorRow = kTextRows;
+        screen.CursorRow = kLastTextRow;
       }
     }
     screen.CursorCol = 1;
@@ -90,8 +90,7 @@ void DoorCls(Door& door, int Back) {
   Trapped(TrapModule::kDisplay, [&] {
     auto& screen = door.screen;
     const auto& rec = door.session.Record;
-    screen.CursorRow = 1;
-    screen.CursorCol = 1;
+    HomeCursor(screen);
     if (Back >= 8 && Back <= 31) Back %= 8;
     if (Back < 0 || Back > 31) Back = 0;
     std::string clear = ColorPrefix(15, Back, rec.ColorMode) + "\x1b[2J";
@@ -110,6 +109,16 @@ void DoorCls(Door& door, int Back) {
     }
     ServeCarrierEvent(door.link);
   });
+}
+
+void HomeCursor(Screen& screen) {
+  screen.CursorRow = 1;
+  screen.CursorCol = 1;
+}
+
+void FollowConsoleCursor(Screen& screen) {
+  screen.CursorRow = std::clamp(screen.Console.Row(), 1, kLastTextRow);
+  screen.CursorCol = screen.Console.Col();
 }
 
 }  // namespace framework

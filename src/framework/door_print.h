@@ -8,8 +8,6 @@
 
 namespace framework {
 
-constexpr int kTextRows = 23;
-
 // What one DoorPrint produces, computed without any output.
 struct PrintOutput {
   std::string Output;  // the same bytes for the caller (BEL not included) and the local screen
@@ -41,6 +39,10 @@ void DoorPrint(Door& door, std::string_view Text, const PrintArgs& args);
 void DoorNewLine(Door& door, int Count);
 void DoorCls(Door& door, int Back);
 
+// The cursor both screens share at the top left, where the first print goes.
+void HomeCursor(Screen& screen);
+// The cursor both screens share taken from the local console's, on a text row.
+void FollowConsoleCursor(Screen& screen);
 // The numbers of a print as a signed number is shown: " 12", "-3".
 std::string SignedText(long long n);
 

@@ -7,11 +7,14 @@
 
 namespace framework {
 
+// The text rows are 1 to this one; the status bar takes the two below.
+constexpr int kLastTextRow = 23;
+
 struct Screen {
   explicit Screen(console::Console& con) : Console(con) {}
 
   console::Console& Console;
-  int CursorRow = 1;  // 1..23
+  int CursorRow = 1;  // 1..kLastTextRow
   int CursorCol = 1;  // 1..80
   // Makes the terminal on standard input and output the local console, for a
   // run the drop file calls local; false when there is none to take.

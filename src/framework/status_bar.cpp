@@ -10,9 +10,8 @@
 namespace framework {
 namespace {
 
-constexpr int kBarTop = 24;
+constexpr int kBarTop = kLastTextRow + 1;
 constexpr int kBarBottom = 25;
-constexpr int kLastTextRow = 23;
 
 // Four digits from column 70 above 999, else three ending at column 73.
 BarItem Minutes(int row, int minutes) {
@@ -75,6 +74,11 @@ std::vector<BarItem> StatusBarItems(const Session& session, const dos::LocalTime
 
 void DrawStatusBar(Screen& screen, const Session& session, const dos::LocalTime& now) {
   auto& con = screen.Console;
+  // No one sees the null console: only the cursor the bar would leave.
+  if (!con.Seen()) {
+    con.GotoXY(screen.CursorRow, screen.CursorCol);
+    return;
+  }
   con.ShowCursor(false);
   con.SetViewport(1, kBarBottom);
   for (const BarItem& item : StatusBarItems(session, now)) {

@@ -22,7 +22,7 @@ std::vector<BarItem> StatusBarItems(const Session& session, const dos::LocalTime
 
 // Paints the items (cut at column 80, never scrolling), keeps local scrolling
 // to rows 1 to 23 and puts the cursor back at the screen's cursor in white
-// on black.
+// on black; on a console no one sees, only puts the cursor back.
 void DrawStatusBar(Screen& screen, const Session& session, const dos::LocalTime& now);
 
 }  // namespace framework

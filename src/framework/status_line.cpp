@@ -22,11 +22,6 @@ void StatusLine(Door& door) {
     dos::LocalTime t = door.clock.Now();
     ComputeTimeFields(door.session.Record, t.hour * 60 + t.minute);
     if (door.session.Record.LocalDisplay != -1) return;
-    // No one sees the null console: only the cursor the bar would leave.
-    if (!door.screen.Console.Seen()) {
-      door.screen.Console.GotoXY(door.screen.CursorRow, door.screen.CursorCol);
-      return;
-    }
     DrawStatusBar(door.screen, door.session, t);
   });
 }

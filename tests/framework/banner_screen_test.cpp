@@ -7,7 +7,7 @@
 #include "fakes/door_rig.h"
 #include "fakes/rendered_console.h"
 #include "framework/door_exit.h"
-#include "framework/door_start.h"
+#include "framework/start_up.h"
 
 namespace framework {
 namespace {

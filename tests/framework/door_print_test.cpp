@@ -77,6 +77,16 @@ TEST(DoorPrint, ClampsColumnAndRow) {
   EXPECT_EQ(d.screen.CursorCol, 1);
 }
 
+// The start takes the cursor from the console, which may stand on the bar's
+// rows; prints stay on the text rows.
+TEST(DoorPrint, CursorTakenFromTheConsoleStaysOnATextRow) {
+  Rig d;
+  d.con.GotoXY(25, 7);
+  FollowConsoleCursor(d.screen);
+  EXPECT_EQ(d.screen.CursorRow, 23);
+  EXPECT_EQ(d.screen.CursorCol, 7);
+}
+
 TEST(DoorPrint, BeepOnlyForTheCaller) {
   Rig d(false);
   DoorPrint(d.door, "ding", {.Fore = 7, .Beep = true});

@@ -1,7 +1,8 @@
-#include "framework/door_start.h"
+#include "framework/start_up.h"
 
 #include <gtest/gtest.h>
 
+#include "dropfiles/formats.h"
 #include "fakes/door_rig.h"
 
 namespace framework {
@@ -32,6 +33,16 @@ TEST(DoorStart, LocalStaysLocalBesideALineWord) {
     EXPECT_EQ(r.Visit([&] { DoorStart(r.door); }), -1) << word;
     EXPECT_EQ(r.session.Record.LocalMode, 1) << word;
   }
+}
+
+TEST(OpenLine, FossilWithoutAPortIsNotInitialised) {
+  fakes::DoorRig<> r({"door.cfg", "/FD"});
+  r.session.Record.ComPort = 0;
+  r.session.Record.LocalDisplay = -1;
+  r.session.DropFile = dropfiles::FormatOfKind(dropfiles::DropFileKind::kGtUser);
+  EXPECT_EQ(r.Visit([&] { OpenLine(r.door); }), 0);
+  EXPECT_NE(r.con.written.find("Fossil driver not initialized!"), std::string::npos);
+  EXPECT_GE(r.clock.totalSlept, 4.5);
 }
 
 }  // namespace

@@ -13,12 +13,21 @@ namespace dos {
 
 // A socket (a BBS's telnet or SSH connection handed over).
 bool IsSocket(int fd);
+// The same, of what one fstat said: for a caller with more to ask of it.
+bool IsSocket(const struct stat& st);
 // A terminal: a character device the terminal driver answers for.
 bool IsTerminal(int fd);
+// The same, asking the driver only when fstat saw a character device.
+bool IsTerminal(int fd, const struct stat& st);
 // A pseudo-terminal's side, known from its device number without an ioctl.
 bool IsPseudoTerminal(const struct stat& st);
+// The same for a descriptor, from the name /proc gives it (under /dev/pts/).
+bool IsPseudoTerminal(int fd);
 // Both descriptors name the same file (device and inode).
 bool SameFile(int a, int b);
+bool SameFile(const struct stat& a, const struct stat& b);
+// Both are the same character device (one terminal opened twice).
+bool SameDevice(const struct stat& a, const struct stat& b);
 
 // What opening a file that must be regular found. The open never waits for a
 // FIFO's other end or a device's carrier.
@@ -40,8 +49,9 @@ std::string OpenErrorText(int error);
 
 // Every byte to fd (retrying interrupted and short writes; on a non-blocking
 // descriptor waiting for room), giving up when no byte has gone for
-// `stallMs` milliseconds (never, when negative) or the write fails. False
-// then, with errno in `error` when asked for (ETIMEDOUT for a stall).
+// `stallMs` milliseconds (never, when negative), the write fails or the wait
+// sees a hang-up or an error. False then, with errno in `error` when asked
+// for (ETIMEDOUT for a stall, EIO for a hang-up seen by the wait).
 bool WriteAll(int fd, std::string_view bytes, int stallMs = -1, int* error = nullptr);
 
 }  // namespace dos

@@ -30,15 +30,15 @@ std::string WhatBecameOf(int lstatResult, const struct stat& st) {
 // what it opened in one look, where realpath reads each component; realpath
 // where /proc cannot tell.
 std::optional<std::string> Resolved(const std::string& path) {
-  int fd;
+  int raw;
   do {
-    fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd >= 0) {
+    raw = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  } while (raw < 0 && errno == EINTR);
+  if (Fd fd(raw); fd.valid()) {
     char name[PATH_MAX];
-    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string link = "/proc/self/fd/" + std::to_string(fd.get());
     ssize_t n = ::readlink(link.c_str(), name, sizeof name);
-    ::close(fd);
+    fd.Close();
     if (n > 0 && static_cast<size_t>(n) < sizeof name && name[0] == '/')
       return std::string(name, static_cast<size_t>(n));
   }

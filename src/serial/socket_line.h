@@ -31,7 +31,7 @@ class SocketLine : public Line {
 
   int fd_;
   bool telnet_;
-  bool ownsFd_;
+  dos::Fd owned_;  // fd_ when the line closes it
   FdStream stream_;
   TelnetDecoder decoder_;
   std::string data_;

@@ -47,10 +47,14 @@ bool SameDevice(const struct stat& a, const struct stat& b) {
 }
 
 OpenedFile OpenRegularFile(const std::string& path, int flags, mode_t mode) {
+  return OpenRegularFileAt(AT_FDCWD, path, flags, mode);
+}
+
+OpenedFile OpenRegularFileAt(int dirFd, const std::string& name, int flags, mode_t mode) {
   OpenedFile f;
   int raw;
   do {
-    raw = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    raw = ::openat(dirFd, name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   } while (raw < 0 && errno == EINTR);
   if (raw < 0) {
     // ENXIO, opened for writing: a FIFO that nobody reads. For reading it is

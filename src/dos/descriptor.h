@@ -35,7 +35,8 @@ struct OpenedFile {
   Fd fd;               // open only when the file is regular
   int error = 0;       // errno of the open or fstat; EISDIR for a directory;
                        // kNotRegular for a FIFO, a device or a socket
-  struct stat st {};   // what fstat said, when it said anything
+  struct stat st {};   // what fstat said, when it said anything (st_mode 0
+                       // when nothing was opened)
   bool Directory() const { return error == EISDIR; }
   bool NotRegular() const { return error == kNotRegular; }
   static constexpr int kNotRegular = -1;
@@ -43,6 +44,8 @@ struct OpenedFile {
 // Opens path (O_CLOEXEC and O_NOCTTY added; O_NONBLOCK used for the open and
 // taken off again unless flags ask for it). Never throws.
 OpenedFile OpenRegularFile(const std::string& path, int flags, mode_t mode = 0644);
+// The same for `name` within the open directory `dirFd`.
+OpenedFile OpenRegularFileAt(int dirFd, const std::string& name, int flags, mode_t mode = 0644);
 // strerror's text for an error of OpenRegularFile, "not a regular file" for
 // kNotRegular.
 std::string OpenErrorText(int error);

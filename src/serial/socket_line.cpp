@@ -11,7 +11,7 @@ constexpr int kMostReadsPerRefill = 1024;
 }  // namespace
 
 SocketLine::SocketLine(int fd, bool telnet, bool ownsFd, std::chrono::milliseconds stallLimit)
-    : fd_(fd), telnet_(telnet), owned_(ownsFd ? fd : -1), stream_(fd, fd, stallLimit) {}
+    : telnet_(telnet), owned_(ownsFd ? fd : -1), stream_(fd, fd, stallLimit) {}
 
 SocketLine::~SocketLine() { Close(); }
 

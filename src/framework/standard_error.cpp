@@ -28,6 +28,7 @@ std::string WhyUnreadable(const std::string& path) {
 void TellSysop(const std::string& why) {
   if (IsTheCallersLine(2, 1)) return;
   std::string text = "oraclum: " + why + "\n";
+  // One write: two nodes' lines in one shared log stay whole.
   if (::write(2, text.data(), text.size()) < 0) { /* nothing more to do */ }
 }
 

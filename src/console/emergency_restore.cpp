@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/descriptor.h"
 #include "dos/signals.h"
 
 namespace console {
@@ -33,14 +34,8 @@ void RestoreAll() {
     if (!s.armed) continue;
     s.armed = 0;
     const int c = s.current;
-    const char* p = s.sequence[c];
-    std::size_t left = s.length[c];
-    while (left > 0) {
-      const ssize_t n = write(s.outFd, p, left);
-      if (n <= 0) break;
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
+    // No wait for room: the handler must not hang on a stuck terminal.
+    dos::WriteAll(s.outFd, std::string_view(s.sequence[c], s.length[c]), 0);
   }
 }
 

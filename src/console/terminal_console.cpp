@@ -14,6 +14,8 @@
 #include <string>
 #include <utility>
 
+#include "dos/descriptor.h"
+
 namespace console {
 
 namespace {
@@ -30,7 +32,7 @@ std::string TerminalName(int fd) {
     ssize_t n = readlink(proc.c_str(), link, sizeof link - 1);
     if (n > 0 && link[0] == '/') {
       link[n] = '\0';
-      if (stat(link, &named) == 0 && named.st_ino == own.st_ino && named.st_dev == own.st_dev) return link;
+      if (stat(link, &named) == 0 && dos::SameFile(named, own)) return link;
     }
   }
   const char* name = ttyname(fd);
@@ -50,17 +52,6 @@ using Clock = std::chrono::steady_clock;
 int MsLeft(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-// Waits for room to write; false when the terminal is gone or stuck.
-bool WaitWritable(int fd) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteWaitMs);
-  for (;;) {
-    pollfd p{fd, POLLOUT, 0};
-    const int r = poll(&p, 1, MsLeft(deadline));
-    if (r > 0) return (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
-    if (r == 0 || errno != EINTR || MsLeft(deadline) == 0) return false;
-  }
 }
 
 }  // namespace
@@ -102,19 +93,7 @@ void TerminalConsole::Send(std::string_view bytes) {
   if (dead_ || bytes.empty()) return;
   // The descriptor is the console's own opening of the terminal, non-blocking
   // from the start: no flag of the shell's is touched.
-  while (!bytes.empty()) {
-    const ssize_t n = write(out_, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitWritable(out_)) {
-      continue;
-    } else {
-      dead_ = true;
-      break;
-    }
-  }
+  if (!dos::WriteAll(out_, bytes, kWriteWaitMs)) dead_ = true;
 }
 
 void TerminalConsole::Pump() {
@@ -162,8 +141,8 @@ std::string TerminalConsole::ReadKey() {
 bool TerminalConsole::KeyWaiting() { return FetchKey(); }
 
 std::unique_ptr<Console> OpenTerminal(int in, int out, Encoding encoding) {
-  if (out < 0 || !isatty(out)) return NullConsole();
-  int keys = in >= 0 && isatty(in) ? in : -1;
+  if (!dos::IsTerminal(out)) return NullConsole();
+  int keys = dos::IsTerminal(in) ? in : -1;
   // The terminal opened again by its name: a description of the console's
   // own, so that writing without waiting changes nothing the shell shares.
   const std::string name = TerminalName(out);
@@ -177,13 +156,10 @@ std::unique_ptr<Console> OpenTerminal(int in, int out) {
 }
 
 std::unique_ptr<Console> OpenTerminalPath(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return NullConsole();
-  if (!isatty(fd)) {
-    close(fd);
-    return NullConsole();
-  }
-  return std::make_unique<TerminalConsole>(fd, fd, fd, LocaleEncoding());
+  dos::Fd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!dos::IsTerminal(fd.get())) return NullConsole();
+  const int raw = fd.get();
+  return std::make_unique<TerminalConsole>(raw, raw, fd.Release(), LocaleEncoding());
 }
 
 }  // namespace console

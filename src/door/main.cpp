@@ -13,6 +13,7 @@
 #include "door/info_options.h"
 #include "door/start_check.h"
 #include "dos/clock.h"
+#include "dos/descriptor.h"
 #include "dos/signals.h"
 #include "framework/command_line.h"
 #include "framework/data_dir.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   // configuration banner shows there.
   const char* consoleName = std::getenv("ORACLUM_CONSOLE");
   // Asked only for a bare run: a door started with its words needs no look.
-  bool inAShell = args.empty() && ::isatty(0) && ::isatty(1) && !(consoleName && *consoleName);
+  bool inAShell = args.empty() && dos::IsTerminal(0) && dos::IsTerminal(1) && !(consoleName && *consoleName);
   if (auto code = door::HandleInfoOptions(args, inAShell)) return *code;
   framework::EnvLookup env = framework::ProcessEnvironment();
   if (!args.empty() && args[0] == "--check") {
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
   console::SwitchableConsole con(std::move(screen));
   framework::Screen local(con);
   local.TakeStdioConsole = [&con, named] {
-    if (named || !::isatty(1)) return false;
+    if (named || !dos::IsTerminal(1)) return false;
     con.Replace(console::OpenTerminal(0, 1));
     return true;
   };

@@ -6,6 +6,7 @@
 
 #include "door/quote_files.h"
 #include "dos/basic_text.h"
+#include "dos/descriptor.h"
 #include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dropfiles/door32_sys.h"
@@ -182,10 +183,9 @@ std::string LineFound(const framework::Session& session, const serial::LineChoic
   std::string why = cl.Line ? "named on the command line" : "";
   switch (choice.kind) {
     case serial::LineChoice::kStdio: {
-      struct stat in {};
-      bool socket = ::fstat(0, &in) == 0 && S_ISSOCK(in.st_mode);
+      bool socket = dos::IsSocket(0);
       if (why.empty()) {
-        why = ::isatty(0) ? "standard input is a terminal"
+        why = dos::IsTerminal(0) ? "standard input is a terminal"
               : socket    ? "standard input is a socket"
                           : "no other line named or found";
       }
@@ -216,7 +216,7 @@ void CheckLine(const framework::Session& session, Findings& f) {
                                                     dropfiles::Door32HandleOf(session.Carried));
   std::string found = LineFound(session, choice);
   struct stat st {};
-  if (choice.kind == serial::LineChoice::kSocket && (::fstat(choice.fd, &st) != 0 || !S_ISSOCK(st.st_mode))) {
+  if (choice.kind == serial::LineChoice::kSocket && !dos::IsSocket(choice.fd)) {
     f.Problem(found + ": descriptor " + std::to_string(choice.fd) + " is not an open socket");
   } else if (choice.kind == serial::LineChoice::kSerialDevice && ::stat(choice.device.c_str(), &st) != 0) {
     f.Problem(found + ": " + framework::WhyUnreadable(choice.device));

@@ -39,8 +39,8 @@ Fd Fd::OpenRegular(const std::string& path, int flags, off_t* size) {
 
 int Fd::Release() { return std::exchange(fd_, -1); }
 
-void Fd::Close() {
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+bool Fd::Close() {
+  return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0;
 }
 
 size_t ReadUpTo(int fd, char* buf, size_t size, off_t offset, int* error) {
@@ -66,11 +66,15 @@ size_t Fd::ReadAt(char* buf, size_t size, off_t offset) const {
 }
 
 void Fd::WriteAll(std::string_view bytes, off_t offset) const {
+  if (offset < 0) {
+    int error = 0;
+    if (dos::WriteAll(fd_, bytes, -1, &error)) return;
+    errno = error;
+    ThrowFileError();
+  }
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = offset < 0 ? ::write(fd_, bytes.data() + done, bytes.size() - done)
-                           : ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                      offset + static_cast<off_t>(done));
+    ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) ThrowFileError();
     done += static_cast<size_t>(n);

@@ -34,7 +34,9 @@ class Fd {
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
   int Release();
-  void Close();
+  // False, with errno, when the system reports a failure of the close (a
+  // write-back of the file that did not reach the disk); true when none.
+  bool Close();
 
   // Up to size bytes at offset, fewer only at the end of the file; throws
   // RunError on a failed read.

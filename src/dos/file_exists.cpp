@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "dos/descriptor.h"
 #include "dos/name_buffer.h"
 
 namespace dos {
@@ -13,17 +14,11 @@ namespace dos {
 int FileExists(const std::string& Name) {
   NameBuffer name(Name);
   if (name.Empty()) return 0;
-  int fd;
-  do {
-    // Non-blocking so that a FIFO or a device answers at once.
-    fd = open(name.Text(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return 0;
-  struct stat info;
-  // The system opens a directory for reading; a DOS open never does.
-  bool isDirectory = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-  close(fd);
-  return isDirectory ? 0 : -1;
+  // Left non-blocking: only looked at. A FIFO or a device that opens is
+  // there as well: whatever fstat saw after an opening, except a directory,
+  // which the system opens for reading and a DOS open never does.
+  OpenedFile f = OpenRegularFile(name.Text(), O_RDONLY | O_NONBLOCK);
+  return f.st.st_mode != 0 && !f.Directory() ? -1 : 0;
 }
 
 }  // namespace dos

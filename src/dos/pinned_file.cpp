@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
+
+#include "dos/descriptor.h"
 
 namespace dos {
 namespace {
@@ -30,15 +33,15 @@ std::string WhatBecameOf(int lstatResult, const struct stat& st) {
 // what it opened in one look, where realpath reads each component; realpath
 // where /proc cannot tell.
 std::optional<std::string> Resolved(const std::string& path) {
-  int fd;
+  int raw;
   do {
-    fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd >= 0) {
+    raw = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  } while (raw < 0 && errno == EINTR);
+  if (Fd fd(raw); fd.valid()) {
     char name[PATH_MAX];
-    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string link = "/proc/self/fd/" + std::to_string(fd.get());
     ssize_t n = ::readlink(link.c_str(), name, sizeof name);
-    ::close(fd);
+    fd.Close();
     if (n > 0 && static_cast<size_t>(n) < sizeof name && name[0] == '/')
       return std::string(name, static_cast<size_t>(n));
   }
@@ -80,31 +83,23 @@ bool PinnedFile::StillNamed(std::string& why) const {
 
 Fd PinnedFile::OpenSame(int flags, std::string& why, struct stat* seen) const {
   if (!StillNamed(why)) return Fd();
-  int raw;
-  do {
-    raw = ::openat(dir_.get(), name_.c_str(),
-                   flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (raw < 0 && errno == EINTR);
-  if (raw < 0) {
-    // Swapped for a link or removed since the look; any other failure (no
-    // permission) is the file's own, told by errno with `why` left empty.
+  OpenedFile f = OpenRegularFileAt(dir_.get(), name_, flags | O_NOFOLLOW);
+  if (f.st.st_mode == 0) {
+    // Not opened: swapped for a link or removed since the look; any other
+    // failure (no permission) is the file's own, told by errno with `why`
+    // left empty.
+    errno = f.NotRegular() ? ENXIO : f.error;
     if (errno == ELOOP) why = "was replaced by a link";
     if (errno == ENOENT) why = "was removed";
     return Fd();
   }
-  Fd fd(raw);
   // Swapped between the look and the opening: what was opened decides.
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !Same(st)) {
+  if (!f.fd.valid() || !Same(f.st)) {
     why = "was replaced by another file";
     return Fd();
   }
-  if ((flags & O_NONBLOCK) == 0) {
-    int fl = ::fcntl(fd.get(), F_GETFL);
-    if (fl >= 0) ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
-  }
-  if (seen) *seen = st;
-  return fd;
+  if (seen) *seen = f.st;
+  return std::move(f.fd);
 }
 
 }  // namespace dos

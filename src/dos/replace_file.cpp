@@ -16,6 +16,7 @@
 #include <vector>
 #include <utility>
 
+#include "dos/descriptor.h"
 #include "dos/extended_attributes.h"
 #include "dos/run_error.h"
 
@@ -100,13 +101,13 @@ std::string TemporaryName(const std::string& base, long pid, const std::string& 
 }
 
 void RemoveStaleTemporaries(int dirFd, const std::string& base) {
-  int listFd = RetryOpenAt(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (listFd < 0) return;
+  Fd list(RetryOpenAt(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (!list.valid()) return;
   // The entries straight from the descriptor: a directory stream would
   // first ask the kernel again what was just opened.
   alignas(dirent64) char entries[32 * 1024];
   for (;;) {
-    ssize_t n = ::getdents64(listFd, entries, sizeof entries);
+    ssize_t n = ::getdents64(list.get(), entries, sizeof entries);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     for (ssize_t at = 0; at < n;) {
@@ -118,26 +119,22 @@ void RemoveStaleTemporaries(int dirFd, const std::string& base) {
       if (pid > 0 && pid != ::getpid() && !ProcessRuns(pid)) ::unlinkat(dirFd, name.c_str(), 0);
     }
   }
-  ::close(listFd);
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
   auto [dirName, base] = SplitPath(path);
-  int dirFd = RetryOpenAt(AT_FDCWD, dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (dirFd < 0) return;
-  RemoveStaleTemporaries(dirFd, base);
-  ::close(dirFd);
+  Fd dir(RetryOpenAt(AT_FDCWD, dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (!dir.valid()) return;
+  RemoveStaleTemporaries(dir.get(), base);
 }
 
-FileReplacement::FileReplacement(std::string base, int dirFd, int fd, std::string named,
-                                 ReplaceOptions options, bool ownsDir)
-    : base_(std::move(base)), dirFd_(dirFd), ownsDir_(ownsDir), fd_(fd), named_(std::move(named)),
-      options_(std::move(options)) {}
+FileReplacement::FileReplacement(std::string base, int dirFd, dos::Fd ownedDir, dos::Fd fd,
+                                 std::string named, ReplaceOptions options)
+    : base_(std::move(base)), dirFd_(dirFd), ownedDir_(std::move(ownedDir)), fd_(std::move(fd)),
+      named_(std::move(named)), options_(std::move(options)) {}
 
 FileReplacement::~FileReplacement() {
   if (!committed_ && !named_.empty()) ::unlinkat(dirFd_, named_.c_str(), 0);
-  if (fd_ >= 0) ::close(fd_);
-  if (ownsDir_) ::close(dirFd_);
 }
 
 std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& target, int& error,
@@ -166,6 +163,7 @@ std::unique_ptr<FileReplacement> FileReplacement::BeginAt(int dirFd, const std::
 std::unique_ptr<FileReplacement> FileReplacement::BeginIn(int dirFd, const std::string& base,
                                                           int& error, const ReplaceOptions& options,
                                                           int givenMode, bool ownsDir) {
+  dos::Fd ownedDir(ownsDir ? dirFd : -1);
   RemoveStaleTemporaries(dirFd, base);
   mode_t mode = 0666;
   bool keepMode = false;
@@ -178,32 +176,31 @@ std::unique_ptr<FileReplacement> FileReplacement::BeginIn(int dirFd, const std::
     if (keepMode) mode = old.st_mode & 07777;
   }
 
-  int fd = -1;
+  dos::Fd fd;
   std::string named;
   if (options.anonymous) {
-    fd = RetryOpenAt(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    fd = dos::Fd(RetryOpenAt(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
   }
-  for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
+  for (int attempt = 0; !fd.valid() && attempt < kNameAttempts; ++attempt) {
     named = TemporaryName(base, ::getpid(), options.suffix());
-    fd = RetryOpenAt(dirFd, named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0 && errno != EEXIST) break;
+    fd = dos::Fd(RetryOpenAt(dirFd, named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!fd.valid() && errno != EEXIST) break;
   }
-  if (fd < 0) {
+  if (!fd.valid()) {
     error = errno;
-    if (ownsDir) ::close(dirFd);
     return nullptr;
   }
   // The umask applied at creation; the old file's bits are what it had.
-  if (keepMode) ::fchmod(fd, mode);
+  if (keepMode) ::fchmod(fd.get(), mode);
   return std::unique_ptr<FileReplacement>(
-      new FileReplacement(base, dirFd, fd, named, options, ownsDir));
+      new FileReplacement(base, dirFd, std::move(ownedDir), std::move(fd), named, options));
 }
 
 bool FileReplacement::LinkAnonymous(int& error) {
-  std::string viaProc = "/proc/self/fd/" + std::to_string(fd_);
+  std::string viaProc = "/proc/self/fd/" + std::to_string(fd_.get());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = TemporaryName(base_, ::getpid(), options_.suffix());
-    if (::linkat(fd_, "", dirFd_, name.c_str(), AT_EMPTY_PATH) == 0 ||
+    if (::linkat(fd_.get(), "", dirFd_, name.c_str(), AT_EMPTY_PATH) == 0 ||
         (errno != EEXIST &&
          ::linkat(AT_FDCWD, viaProc.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
       named_ = name;
@@ -216,11 +213,11 @@ bool FileReplacement::LinkAnonymous(int& error) {
 }
 
 bool FileReplacement::Commit(int& error) {
-  if (committed_ || fd_ < 0) {
+  if (committed_ || !fd_.valid()) {
     error = EBADF;
     return false;
   }
-  if (::fsync(fd_) != 0) {
+  if (::fsync(fd_.get()) != 0) {
     error = errno;
     return false;
   }
@@ -230,7 +227,7 @@ bool FileReplacement::Commit(int& error) {
     return false;
   }
   committed_ = true;
-  bool closed = ::close(std::exchange(fd_, -1)) == 0;
+  bool closed = fd_.Close();
   int closeError = errno;
   // The rename itself survives a power loss only once the directory is on disk.
   if (::fsync(dirFd_) != 0 && errno != EINVAL) {
@@ -254,14 +251,11 @@ bool RefusesNewFiles(int err) {
 
 // False when there is no room for the new copy; other failures throw.
 bool WriteEvery(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == ENOSPC || errno == EDQUOT)) return false;
-    if (n <= 0) ThrowFileError();
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
+  int error = 0;
+  if (WriteAll(fd, bytes, -1, &error)) return true;
+  if (error == ENOSPC || error == EDQUOT) return false;
+  errno = error;
+  ThrowFileError();
 }
 
 // Mode, owner and group as asked; false when the system would not have it.

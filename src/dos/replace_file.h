@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/fd.h"
+
 namespace dos {
 
 // The random part of a temporary name; tests pin it.
@@ -41,7 +43,7 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
-  int Fd() const { return fd_; }
+  int Fd() const { return fd_.get(); }
   bool HasName() const { return !named_.empty(); }
   // Flushes the file to disk, renames it over the target (a link at the
   // target is replaced, its own target untouched) and flushes the directory.
@@ -49,8 +51,8 @@ class FileReplacement {
   bool Commit(int& error);
 
  private:
-  FileReplacement(std::string target, int dirFd, int fd, std::string named, ReplaceOptions options,
-                  bool ownsDir);
+  FileReplacement(std::string target, int dirFd, dos::Fd ownedDir, dos::Fd fd, std::string named,
+                  ReplaceOptions options);
   static std::unique_ptr<FileReplacement> BeginIn(int dirFd, const std::string& base, int& error,
                                                   const ReplaceOptions& options, int givenMode = -1,
                                                   bool ownsDir = true);
@@ -58,8 +60,8 @@ class FileReplacement {
 
   std::string base_;  // the target's name within its directory
   int dirFd_;
-  bool ownsDir_;  // closed with the replacement, unless borrowed
-  int fd_;
+  dos::Fd ownedDir_;  // dirFd_ when the replacement closes it, unless borrowed
+  dos::Fd fd_;
   std::string named_;  // the temporary's name while it has one
   ReplaceOptions options_;
   bool committed_ = false;

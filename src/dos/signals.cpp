@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "dos/fd.h"
+
 namespace dos {
 namespace {
 
@@ -111,11 +113,10 @@ void ClearPendingSignal() {
 namespace {
 
 // Above standard input, output and error, even when one of them was closed.
-int AboveStandard(int fd) {
-  if (fd < 0 || fd > 2) return fd;
-  int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  ::close(fd);
-  return moved;
+Fd AboveStandard(int fd) {
+  Fd given(fd);
+  if (fd < 0 || fd > 2) return given;
+  return Fd(::fcntl(fd, F_DUPFD_CLOEXEC, 3));
 }
 
 }  // namespace
@@ -124,19 +125,15 @@ int SignalWakeFd() {
   if (wakeRead >= 0) return wakeRead;
   int ends[2];
   if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return -1;
-  int readEnd = AboveStandard(ends[0]);
-  int writeEnd = AboveStandard(ends[1]);
-  if (readEnd < 0 || writeEnd < 0) {
-    if (readEnd >= 0) ::close(readEnd);
-    if (writeEnd >= 0) ::close(writeEnd);
-    return -1;
-  }
-  wakeRead = readEnd;
+  Fd readEnd = AboveStandard(ends[0]);
+  Fd writeEnd = AboveStandard(ends[1]);
+  if (!readEnd.valid() || !writeEnd.valid()) return -1;
+  wakeRead = readEnd.Release();
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  wakeWrite = writeEnd;
+  wakeWrite = writeEnd.Release();
   // A signal that came before the pipe was there is pending already.
   if (pendingSignal != 0) {
-    [[maybe_unused]] ssize_t n = ::write(writeEnd, "!", 1);
+    [[maybe_unused]] ssize_t n = ::write(wakeWrite, "!", 1);
   }
   return wakeRead;
 }

@@ -22,10 +22,9 @@ std::string ReadRecord(const std::string& path, int64_t offset, size_t length) {
 }
 
 int64_t FileLength(const std::string& path) {
-  dos::Fd fd = dos::Fd::OpenRegular(path, O_RDONLY);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) dos::ThrowFileError();
-  return st.st_size;
+  off_t size = 0;
+  dos::Fd::OpenRegular(path, O_RDONLY, &size);
+  return size;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "dos/basic_text.h"
+#include "dos/descriptor.h"
 #include "dos/replace_file.h"
 #include "dos/fd.h"
 #include "dos/run_error.h"
@@ -54,12 +55,12 @@ TextLines SplitLines(std::string data, size_t maxLines, bool trim) {
 // Not waiting for a FIFO's other end; a directory is absent as for the DOS
 // probe, anything else that is not a regular file error 75.
 dos::Fd ProbeDropFile(const std::string& path, int location, struct stat& st) {
-  dos::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
-    throw DropFileMissing(location, path);
-  }
-  if (!S_ISREG(st.st_mode)) throw dos::RunError(dos::kPathFileAccessError, location);
-  return fd;
+  // Read here only, and a regular file: O_NONBLOCK means nothing to it.
+  dos::OpenedFile f = dos::OpenRegularFile(path, O_RDONLY | O_NONBLOCK);
+  if (f.NotRegular()) throw dos::RunError(dos::kPathFileAccessError, location);
+  if (f.error != 0) throw DropFileMissing(location, path);
+  st = f.st;
+  return std::move(f.fd);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "dos/descriptor.h"
+
 namespace framework {
 namespace {
 
@@ -16,19 +18,9 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool IsOpenSocket(int fd) {
-  struct stat st {};
-  return fd >= 0 && fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
-}
-
 bool IsTerminalOrSocket(int fd) {
   struct stat st {};
-  return fd >= 0 && fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) ? isatty(fd) : S_ISSOCK(st.st_mode));
-}
-
-bool SameFile(int a, int b) {
-  struct stat sa {}, sb {};
-  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return fd >= 0 && fstat(fd, &st) == 0 && (dos::IsTerminal(fd, st) || dos::IsSocket(st));
 }
 
 serial::LineChoice Kind(serial::LineChoice::Kind kind) {
@@ -71,8 +63,8 @@ serial::LineChoice ChooseLine(const CommandLine& command, const EnvLookup& env, 
   // socket in DOOR32.SYS while it relays that socket itself: reading it too
   // would race the host for the caller's keys. A handle that is standard
   // input itself is no other line, and says how to speak on it.
-  bool handle = IsOpenSocket(door32Handle);
-  if (IsTerminalOrSocket(stdinFd) && !(handle && SameFile(stdinFd, door32Handle))) {
+  bool handle = dos::IsSocket(door32Handle);
+  if (IsTerminalOrSocket(stdinFd) && !(handle && dos::SameFile(stdinFd, door32Handle))) {
     return Kind(serial::LineChoice::kStdio);
   }
   if (handle) return Socket(door32Handle);

@@ -1,6 +1,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 
+#include "dos/descriptor.h"
 #include "serial/line_factory.h"
 #include "serial/socket_line.h"
 #include "serial/stdio_line.h"
@@ -27,7 +28,7 @@ OpenResult OpenInherited(int fd) {
   struct stat st {};
   std::string name = "Descriptor " + std::to_string(fd);
   if (fstat(fd, &st) != 0) return Failed(name + " is not open");
-  if (!S_ISSOCK(st.st_mode)) return Failed(name + " is not a socket");
+  if (!dos::IsSocket(st)) return Failed(name + " is not a socket");
   // A network socket carries raw telnet; a local one is a host's own
   // connection, already decoded like standard input and output.
   sockaddr_storage addr{};

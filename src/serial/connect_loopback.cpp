@@ -26,8 +26,8 @@ int ConnectLoopback(int port, std::string& error) {
     error = "No such TCP port: " + std::to_string(port);
     return -1;
   }
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) {
+  dos::Fd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!fd.valid()) {
     error = Failure(port, errno);
     return -1;
   }
@@ -36,23 +36,22 @@ int ConnectLoopback(int port, std::string& error) {
   addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   // Non-blocking, so that a host whose listener is stuck cannot hang the door.
-  int r = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  int r = connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   int err = r == 0 ? 0 : errno;
   if (err == EINPROGRESS) {
-    pollfd p{fd, POLLOUT, 0};
+    pollfd p{fd.get(), POLLOUT, 0};
     int ready;
     do ready = poll(&p, 1, kConnectWaitMs);
     while (ready < 0 && errno == EINTR);
     socklen_t len = sizeof err;
     if (ready <= 0) err = ETIMEDOUT;
-    else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+    else if (getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
   }
   if (err != 0) {
-    close(fd);
     error = Failure(port, err);
     return -1;
   }
-  return fd;
+  return fd.Release();
 }
 
 }  // namespace serial

@@ -6,7 +6,6 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "dos/descriptor.h"
 #include "dos/signals.h"
 
 namespace serial {
@@ -25,10 +25,10 @@ constexpr size_t kReadChunk = 4096;
 // O_NONBLOCK belongs to the open file description the BBS shares with us, so
 // it is set only on an opening of our own. Devices and pipes can be opened
 // again through /proc; anything else is written with a poll first.
-int OpenPrivateWriter(int fd, const struct stat& st) {
-  if (!(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) return -1;
+dos::Fd OpenPrivateWriter(int fd, const struct stat& st) {
+  if (!(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) return dos::Fd();
   std::string path = "/proc/self/fd/" + std::to_string(fd);
-  return open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  return dos::Fd(open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
 }
 
 // A caller gone from a pipe must not end the program through SIGPIPE, even
@@ -64,13 +64,12 @@ FdStream::FdStream(int inFd, int outFd, std::chrono::milliseconds stallLimit)
     : inFd_(inFd), writeFd_(outFd), stallLimit_(stallLimit) {
   struct stat in {}, out {};
   bool inSeen = fstat(inFd, &in) == 0, outSeen = fstat(outFd, &out) == 0;
-  inSocket_ = inSeen && S_ISSOCK(in.st_mode);
-  outSocket_ = outSeen && S_ISSOCK(out.st_mode);
-  sameDevice_ = inSeen && outSeen && in.st_rdev == out.st_rdev;
+  inSocket_ = inSeen && dos::IsSocket(in);
+  outSocket_ = outSeen && dos::IsSocket(out);
+  sameDevice_ = inSeen && outSeen && dos::SameDevice(in, out);
   if (outSeen) outType_ = out.st_mode & S_IFMT;
 #ifdef __linux__
-  // The slaves of the pseudo-terminal multiplexer have majors 136 to 143.
-  if (outSeen) outPty_ = S_ISCHR(out.st_mode) && major(out.st_rdev) >= 136 && major(out.st_rdev) <= 143;
+  if (outSeen) outPty_ = dos::IsPseudoTerminal(out);
 #endif
   if (outSocket_) return;  // send() takes MSG_DONTWAIT per call
   int flags = fcntl(outFd, F_GETFL);
@@ -78,10 +77,9 @@ FdStream::FdStream(int inFd, int outFd, std::chrono::milliseconds stallLimit)
     writeNonBlocking_ = true;
     return;
   }
-  int own = outSeen ? OpenPrivateWriter(outFd, out) : -1;
-  if (own >= 0) {
-    writeFd_ = own;
-    ownWriteFd_ = true;
+  if (outSeen) ownWriter_ = OpenPrivateWriter(outFd, out);
+  if (ownWriter_.valid()) {
+    writeFd_ = ownWriter_.get();
     writeNonBlocking_ = true;
   }
 }
@@ -89,8 +87,7 @@ FdStream::FdStream(int inFd, int outFd, std::chrono::milliseconds stallLimit)
 FdStream::~FdStream() { Release(); }
 
 void FdStream::Release() {
-  if (ownWriteFd_) close(writeFd_);
-  ownWriteFd_ = false;
+  ownWriter_.Close();
   released_ = true;
 }
 
@@ -235,13 +232,6 @@ LineWait FdStream::Wait(int ms, bool inputQueued) {
 
 namespace {
 
-bool IsPseudoTerminal(int fd) {
-  std::string path = "/proc/self/fd/" + std::to_string(fd);
-  char target[64] = {};
-  ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
-  return n > 0 && std::string_view(target, static_cast<size_t>(n)).starts_with("/dev/pts/");
-}
-
 // Bytes written to `fd` that its reader has not taken yet, or -1 when the
 // descriptor does not say. `pty` is whether it is a pseudo-terminal, when
 // that was asked (-1: not yet).
@@ -253,8 +243,8 @@ int Unread(int fd, mode_t type, bool socket, int& pty) {
   if (S_ISFIFO(type)) return ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
   // A serial port counts what its UART has still to send; a pseudo-terminal
   // always says 0, whatever its host has not read.
-  if (S_ISCHR(type) && pty != 1 && isatty(fd)) {
-    if (pty < 0) pty = IsPseudoTerminal(fd) ? 1 : 0;
+  if (S_ISCHR(type) && pty != 1 && dos::IsTerminal(fd)) {
+    if (pty < 0) pty = dos::IsPseudoTerminal(fd) ? 1 : 0;
     if (pty == 0) return ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;
   }
   return -1;
@@ -276,7 +266,7 @@ void FdStream::Drain(std::chrono::milliseconds most) {
     if (dos::PendingSignal() != 0) return;
     std::this_thread::sleep_for(kStep);
   }
-  if (unread < 0 && pty < 0) pty = IsPseudoTerminal(writeFd_) ? 1 : 0;
+  if (unread < 0 && pty < 0) pty = dos::IsPseudoTerminal(writeFd_) ? 1 : 0;
   if (unread < 0 && pty == 1) {
     auto linger = std::min<steady_clock::duration>(kPerByteOnATerminal * lastWrite_, most);
     auto end = steady_clock::now() + linger;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/fd.h"
 #include "serial/line.h"
 
 namespace serial {
@@ -66,7 +67,7 @@ class FdStream {
 
   int inFd_;
   int writeFd_;           // the output descriptor or a private non-blocking opening of it
-  bool ownWriteFd_ = false;
+  dos::Fd ownWriter_;     // that opening, when there is one
   bool inSocket_ = false;
   bool outSocket_ = false;
   bool writeNonBlocking_ = false;

@@ -11,7 +11,7 @@ constexpr int kMostReadsPerRefill = 1024;
 }  // namespace
 
 SocketLine::SocketLine(int fd, bool telnet, bool ownsFd, std::chrono::milliseconds stallLimit)
-    : fd_(fd), telnet_(telnet), ownsFd_(ownsFd), stream_(fd, fd, stallLimit) {}
+    : telnet_(telnet), owned_(ownsFd ? fd : -1), stream_(fd, fd, stallLimit) {}
 
 SocketLine::~SocketLine() { Close(); }
 
@@ -68,7 +68,7 @@ void SocketLine::Close() {
   closed_ = true;
   stream_.Drain(kMostDrain);
   stream_.Release();
-  if (ownsFd_) close(fd_);
+  owned_.Close();
 }
 
 }  // namespace serial

@@ -29,9 +29,8 @@ class SocketLine : public Line {
   // With nothing decoded yet, reads and decodes what is waiting.
   void Refill();
 
-  int fd_;
   bool telnet_;
-  bool ownsFd_;
+  dos::Fd owned_;  // the descriptor, when the line closes it
   FdStream stream_;
   TelnetDecoder decoder_;
   std::string data_;

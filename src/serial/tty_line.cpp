@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace serial {
 namespace {
@@ -21,19 +22,19 @@ void SerialMode(termios& t, int handshake) {
 
 }  // namespace
 
-TtyLine::TtyLine(int fd) : fd_(fd), stream_(fd, fd) {}
+TtyLine::TtyLine(dos::Fd fd) : fd_(std::move(fd)), stream_(fd_.get(), fd_.get()) {}
 
 std::unique_ptr<TtyLine> TtyLine::Open(const std::string& path, int handshake,
                                        std::string& error) {
   // O_NONBLOCK: the open must not wait for a carrier; the descriptor is ours,
   // so it stays non-blocking.
-  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  dos::Fd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) {
     error = "Cannot open " + path + ": " + std::strerror(errno);
     return nullptr;
   }
-  std::unique_ptr<TtyLine> line(new TtyLine(fd));
-  if (!line->settings_.Take(fd, [handshake](termios& t) { SerialMode(t, handshake); })) {
+  std::unique_ptr<TtyLine> line(new TtyLine(std::move(fd)));
+  if (!line->settings_.Take(line->fd_.get(), [handshake](termios& t) { SerialMode(t, handshake); })) {
     error = "Cannot use " + path + ": not a serial device";
     return nullptr;
   }
@@ -41,7 +42,7 @@ std::unique_ptr<TtyLine> TtyLine::Open(const std::string& path, int handshake,
   // one without modem lines at all (a pseudo-terminal) shows loss as hang-up.
   int lines = 0;
   line->watchCarrier_ =
-      !(line->settings_.Saved().c_cflag & CLOCAL) && ioctl(fd, TIOCMGET, &lines) == 0;
+      !(line->settings_.Saved().c_cflag & CLOCAL) && ioctl(line->fd_.get(), TIOCMGET, &lines) == 0;
   return line;
 }
 
@@ -50,7 +51,7 @@ TtyLine::~TtyLine() { Close(); }
 bool TtyLine::CarrierGone() {
   if (stream_.Lost()) return true;
   int lines = 0;
-  if (watchCarrier_ && ioctl(fd_, TIOCMGET, &lines) == 0 && !(lines & TIOCM_CAR))
+  if (watchCarrier_ && ioctl(fd_.get(), TIOCMGET, &lines) == 0 && !(lines & TIOCM_CAR))
     stream_.MarkLost();
   return stream_.Lost();
 }
@@ -87,7 +88,7 @@ void TtyLine::Close() {
   stream_.Drain(kMostDrain);
   settings_.Restore();
   stream_.Release();
-  close(fd_);
+  fd_.Close();
 }
 
 }  // namespace serial

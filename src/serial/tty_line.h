@@ -31,10 +31,10 @@ class TtyLine : public Line {
   LineWait Wait(double seconds) override;
 
  private:
-  explicit TtyLine(int fd);
+  explicit TtyLine(dos::Fd fd);
   bool CarrierGone();
 
-  int fd_;
+  dos::Fd fd_;
   FdStream stream_;
   dos::TerminalModes settings_;
   bool watchCarrier_ = false;

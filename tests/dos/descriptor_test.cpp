@@ -1,6 +1,7 @@
 #include "dos/descriptor.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -53,6 +54,38 @@ TEST(Descriptor, KindsAndSameFile) {
   EXPECT_FALSE(dos::IsTerminal(-1));
   EXPECT_TRUE(dos::SameFile(f.get(), again.get()));
   EXPECT_FALSE(dos::SameFile(f.get(), a.get()));
+}
+
+TEST(Descriptor, TerminalsAndDevicesFromOneLook) {
+  dos::Fd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  ASSERT_TRUE(master.valid());
+  ASSERT_EQ(::grantpt(master.get()), 0);
+  ASSERT_EQ(::unlockpt(master.get()), 0);
+  std::string name = ::ptsname(master.get());
+  dos::Fd side = dos::Fd::Open(name, O_RDWR | O_NOCTTY);
+  dos::Fd again = dos::Fd::Open(name, O_WRONLY | O_NOCTTY);
+  dos::Fd null = dos::Fd::Open("/dev/null", O_WRONLY);
+  struct stat sideSt {}, againSt {}, nullSt {};
+  ASSERT_EQ(::fstat(side.get(), &sideSt), 0);
+  ASSERT_EQ(::fstat(again.get(), &againSt), 0);
+  ASSERT_EQ(::fstat(null.get(), &nullSt), 0);
+  EXPECT_TRUE(dos::IsTerminal(side.get(), sideSt));
+  EXPECT_FALSE(dos::IsTerminal(null.get(), nullSt));  // a character device, no terminal
+  EXPECT_TRUE(dos::IsPseudoTerminal(sideSt));
+  EXPECT_TRUE(dos::IsPseudoTerminal(side.get()));
+  EXPECT_FALSE(dos::IsPseudoTerminal(nullSt));
+  EXPECT_FALSE(dos::IsPseudoTerminal(null.get()));
+  EXPECT_TRUE(dos::SameDevice(sideSt, againSt));
+  EXPECT_FALSE(dos::SameDevice(sideSt, nullSt));
+  EXPECT_FALSE(dos::IsSocket(sideSt));
+  // Two pipes share st_rdev 0 but are no device.
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  dos::Fd r(p[0]), w(p[1]);
+  struct stat rSt {}, wSt {};
+  ASSERT_EQ(::fstat(r.get(), &rSt), 0);
+  ASSERT_EQ(::fstat(w.get(), &wSt), 0);
+  EXPECT_FALSE(dos::SameDevice(rSt, wSt));
 }
 
 TEST(Descriptor, WriteAllGivesUpOnAStalledPeer) {

@@ -15,6 +15,7 @@
 #include "framework/standard_error.h"
 #include "framework/text_file.h"
 #include "quotedb/pair_check.h"
+#include "quotedb/pointer_entry.h"
 #include "quotedb/quote_index.h"
 
 namespace door {
@@ -105,15 +106,21 @@ int32_t PickQuoteIndex(dos::Random& random, int32_t pointerFileSize) {
   return static_cast<int32_t>(std::floor(u * static_cast<double>(quoteCount)));
 }
 
-int32_t ReadPointerEntry(const QuoteFiles& files, int32_t index) {
+int32_t ReadQuoteEntry(const QuoteFiles& files, int32_t index) {
   CheckReadable(files.pointer);
-  if (index < 0) throw dos::RunError(dos::kBadRecordNumber);
-  unsigned char bytes[quotedb::kEntryBytes];
-  off_t at = static_cast<off_t>(index) * quotedb::kEntryBytes;
-  if (files.pointer.fd.ReadAt(reinterpret_cast<char*>(bytes), sizeof bytes, at) != sizeof bytes) {
-    throw dos::RunError(dos::kInputPastEnd);
+  quotedb::PointerEntry entry = quotedb::ReadPointerEntry(files.pointer.fd.get(), index);
+  switch (entry.kind) {
+    case quotedb::PointerEntry::Kind::kFound:
+      return entry.offset;
+    case quotedb::PointerEntry::Kind::kBeforeStart:
+      throw dos::RunError(dos::kBadRecordNumber);
+    case quotedb::PointerEntry::Kind::kPastEnd:
+      break;
+    case quotedb::PointerEntry::Kind::kReadFailed:
+      errno = entry.error;
+      dos::ThrowFileError();
   }
-  return quotedb::DecodeEntry(bytes);
+  throw dos::RunError(dos::kInputPastEnd);
 }
 
 std::string ReadQuoteLine(const QuoteFiles& files, int32_t offset) {

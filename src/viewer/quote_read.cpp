@@ -10,6 +10,7 @@
 
 #include "dos/fd.h"
 #include "quotedb/pair_check.h"
+#include "quotedb/pointer_entry.h"
 #include "quotedb/quote_index.h"
 #include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
@@ -76,18 +77,13 @@ int32_t CountPointerEntries(Viewer& v) {
   return static_cast<int32_t>(std::min<int64_t>(entries, std::numeric_limits<int32_t>::max()));
 }
 
-std::optional<int32_t> ReadPointerEntry(Viewer& v, int32_t quoteNumber) {
+std::optional<int32_t> QuoteEntry(Viewer& v, int32_t quoteNumber) {
   QuoteFile file = OpenQuoteFile(v, v.state.PointerPath, "rb");
   if (!file.IsOpen()) EndViewer(1);
-  std::optional<int32_t> entry;
-  unsigned char bytes[quotedb::kEntryBytes];
-  int64_t position = (int64_t{quoteNumber} - 1) * quotedb::kEntryBytes;
-  if (position >= 0 &&
-      ReadAt(file.Fd(), reinterpret_cast<char*>(bytes), sizeof bytes, position) == sizeof bytes) {
-    entry = quotedb::DecodeEntry(bytes);
-  }
+  quotedb::PointerEntry entry = quotedb::ReadPointerEntry(file.Fd(), int64_t{quoteNumber} - 1);
   CloseQuoteFile(v, file);
-  return entry;
+  if (!entry.Found()) return std::nullopt;
+  return entry.offset;
 }
 
 std::string CutQuoteLine(std::string raw) {
@@ -122,7 +118,7 @@ void ReadChosenQuote(Viewer& v) {
   // rebuild for ever.
   for (bool rebuilt = false;;) {
     ChooseQuoteNumber(v);
-    std::optional<int32_t> offset = ReadPointerEntry(v, v.state.QuoteNumber);
+    std::optional<int32_t> offset = QuoteEntry(v, v.state.QuoteNumber);
     QuoteFile data = OpenQuoteFile(v, v.state.DataPath, "rb");
     if (!data.IsOpen()) EndViewer(1);
     if (!rebuilt && offset && *offset > 0 && !PrecededByLf(data.Fd(), *offset)) {

@@ -1,4 +1,4 @@
-#include "viewer/index_stream.h"
+#include "quotedb/index_stream.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 
 #include "dos/signals.h"
 
-namespace viewer {
+namespace quotedb {
 
 void LineScanner::CheckLine(int64_t length) {
   if (lineStart_ >= base_) {
@@ -72,4 +72,4 @@ bool IndexWriter::Flush() {
   return !failed_;
 }
 
-}  // namespace viewer
+}  // namespace quotedb

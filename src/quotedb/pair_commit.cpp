@@ -1,4 +1,4 @@
-#include "viewer/pair_commit.h"
+#include "quotedb/pair_commit.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include "dos/extended_attributes.h"
 #include "dos/fd.h"
 
-namespace viewer {
+namespace quotedb {
 namespace {
 
 std::string DirectoryOf(const std::string& path) {
@@ -113,4 +113,4 @@ bool CommitQuoteFiles(quotedb::WriterLock& lock, const std::vector<NewQuoteFile>
   return ok;
 }
 
-}  // namespace viewer
+}  // namespace quotedb

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "viewer/quote_file.h"
-#include "viewer/utf8_warning.h"
+#include "quotedb/utf8_line.h"
 
 namespace viewer {
 namespace {
@@ -49,12 +49,12 @@ class Summariser {
     lastByte_ = 0;
   }
 
-  DataSummary summary;
+  quotedb::DataSummary summary;
 
  private:
   void Check(const char* p, size_t n) {
     long number = static_cast<long>(summary.quotes) + 1;
-    if (AnyHigh(p, n) && LooksLikeUtf8(std::string_view(p, n))) {
+    if (AnyHigh(p, n) && quotedb::LooksLikeUtf8(std::string_view(p, n))) {
       summary.firstUtf8Line = number;
       look_ = false;
     }
@@ -68,7 +68,7 @@ class Summariser {
 
 }  // namespace
 
-DataSummary SummariseData(int fd, bool lookForUtf8) {
+quotedb::DataSummary SummariseData(int fd, bool lookForUtf8) {
   Summariser s(lookForUtf8);
   std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
   off_t at = 0;
@@ -93,7 +93,7 @@ DataSummary SummariseData(int fd, bool lookForUtf8) {
   return s.summary;
 }
 
-std::string SummaryLine(const DataSummary& s) {
+std::string SummaryLine(const quotedb::DataSummary& s) {
   std::string line = std::to_string(s.quotes) + " quotes";
   if (s.quotes > 0)
     line += ", longest " + std::to_string(s.longest) + " bytes, shortest " +

@@ -27,10 +27,10 @@
 #include "viewer/import_output.h"
 #include "viewer/import_reader.h"
 #include "viewer/import_text.h"
-#include "viewer/index_stream.h"
+#include "quotedb/index_stream.h"
 #include "viewer/plain_line.h"
-#include "viewer/pair_commit.h"
-#include "viewer/quiet_rebuild.h"
+#include "quotedb/pair_commit.h"
+#include "quotedb/index_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
 
@@ -381,7 +381,7 @@ bool MendPair(const std::string& dataPath, const std::string& pointerPath,
   if (::fstat(data.get(), &d) != 0 || ::fstat(pointer.get(), &p) != 0 ||
       quotedb::PairFits(data.get(), d.st_size, pointer.get(), p.st_size))
     return true;
-  RebuildOutcome mended = WriteIndexFor(data.get(), dataPath, pointerPath, lock);
+  quotedb::RebuildOutcome mended = quotedb::WriteIndexFor(data.get(), dataPath, pointerPath, lock);
   if (!mended.ok) {
     err << "quoteview: " << pointerPath << " does not fit " << dataPath << " and " << mended.error
         << "\n";
@@ -439,18 +439,18 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   UseUtf8Ctype();
   quotedb::WriterLock lock(dataPath, command.wait, dos::SystemClock());
   if (!lock.Ok()) {
-    err << "quoteview: " << LockFailure(lock, dataPath + " unchanged") << "\n";
+    err << "quoteview: " << quotedb::LockFailure(lock, dataPath + " unchanged") << "\n";
     return 1;
   }
   if (!MendPair(dataPath, pointerPath, lock, err)) return 1;
-  std::string realData = RealQuotePath(dataPath);
+  std::string realData = quotedb::RealQuotePath(dataPath);
   // What a killed writer left goes even when this import changes nothing.
   dos::RemoveStaleTemporaries(realData);
-  dos::RemoveStaleTemporaries(RealQuotePath(pointerPath));
+  dos::RemoveStaleTemporaries(quotedb::RealQuotePath(pointerPath));
   OldData old;
   if (!command.replace && !OpenOldData(dataPath, old, err)) return 1;
-  if (old.size > kLargestDataBytes) {
-    err << "quoteview: " << TooLargeMessage(dataPath, old.size) << "; nothing imported\n";
+  if (old.size > quotedb::kLargestDataBytes) {
+    err << "quoteview: " << quotedb::TooLargeMessage(dataPath, old.size) << "; nothing imported\n";
     return 1;
   }
   int error = 0;
@@ -481,7 +481,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
     return 1;
   }
   if (writer.tooLarge) {
-    err << "quoteview: the import would take " << dataPath << " past the " << kLargestDataBytes
+    err << "quoteview: the import would take " << dataPath << " past the " << quotedb::kLargestDataBytes
         << " bytes that QUOTE.PTR can point into; nothing changed\n";
     return 1;
   }
@@ -521,9 +521,9 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
         << "; nothing changed\n";
     return 1;
   }
-  RebuildOutcome index;
+  quotedb::RebuildOutcome index;
   std::unique_ptr<dos::FileReplacement> pointer =
-      PrepareIndexFor(data->Fd(), dataPath, pointerPath, index);
+      quotedb::PrepareIndexFor(data->Fd(), dataPath, pointerPath, index);
   if (!pointer) {
     err << "quoteview: " << index.error << "; nothing changed\n";
     return 1;
@@ -536,9 +536,9 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   // file; and no door opens the two between the renames.
   std::string failure;
   bool partly = false;
-  std::vector<NewQuoteFile> files = {{realData, data.get(), old.size},
-                                     {RealQuotePath(pointerPath), pointer.get()}};
-  if (!CommitQuoteFiles(lock, files, failure, partly)) {
+  std::vector<quotedb::NewQuoteFile> files = {{realData, data.get(), old.size},
+                                     {quotedb::RealQuotePath(pointerPath), pointer.get()}};
+  if (!quotedb::CommitQuoteFiles(lock, files, failure, partly)) {
     err << "quoteview: " << failure << (partly ? "; run quoteview --rebuild" : "; nothing changed")
         << "\n";
     return 1;

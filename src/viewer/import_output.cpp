@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "dos/signals.h"
-#include "viewer/index_stream.h"
+#include "quotedb/index_stream.h"
 
 namespace viewer {
 namespace {
@@ -52,7 +52,7 @@ bool CopyStart(int from, int to, int64_t size) {
 }
 
 bool DataWriter::Add(std::string_view bytes) {
-  if (flushed_ + static_cast<int64_t>(buffer_.size() + bytes.size()) > kLargestDataBytes) {
+  if (flushed_ + static_cast<int64_t>(buffer_.size() + bytes.size()) > quotedb::kLargestDataBytes) {
     tooLarge = true;
     return false;
   }

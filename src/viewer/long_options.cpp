@@ -9,7 +9,7 @@
 #include "viewer/import.h"
 #include "viewer/import_decode.h"
 #include "viewer/lone_lf_warning.h"
-#include "viewer/quiet_rebuild.h"
+#include "quotedb/index_rebuild.h"
 #include "viewer/utf8_warning.h"
 #include "viewer/viewer_main.h"
 
@@ -241,7 +241,7 @@ int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std:
                      err);
   }
 
-  RebuildOutcome outcome = RebuildQuietly(paths.DataPath, paths.PointerPath, command.wait);
+  quotedb::RebuildOutcome outcome = quotedb::RebuildQuietly(paths.DataPath, paths.PointerPath, command.wait);
   if (!outcome.ok) {
     err << "quoteview: " << outcome.error << "\n";
     return 1;

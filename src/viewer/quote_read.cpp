@@ -12,7 +12,7 @@
 #include "quotedb/pair_check.h"
 #include "quotedb/pointer_entry.h"
 #include "quotedb/quote_index.h"
-#include "viewer/quiet_rebuild.h"
+#include "quotedb/index_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
 #include "viewer/waits.h"
@@ -57,7 +57,7 @@ int32_t CountPointerEntries(Viewer& v) {
   // in view, as it always was.
   if (mismatched) {
     file = QuoteFile();
-    if (RebuildQuietly(v.state.DataPath, v.state.PointerPath).ok) {
+    if (quotedb::RebuildQuietly(v.state.DataPath, v.state.PointerPath).ok) {
       file = OpenQuoteFile(v, v.state.PointerPath, "rb");
       mismatched = false;
     }

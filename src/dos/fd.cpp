@@ -39,8 +39,8 @@ Fd Fd::OpenRegular(const std::string& path, int flags, off_t* size) {
 
 int Fd::Release() { return std::exchange(fd_, -1); }
 
-void Fd::Close() {
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+bool Fd::Close() {
+  return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0;
 }
 
 size_t ReadUpTo(int fd, char* buf, size_t size, off_t offset, int* error) {

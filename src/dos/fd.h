@@ -34,7 +34,9 @@ class Fd {
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
   int Release();
-  void Close();
+  // False when the system reports an error of the close (a write that
+  // failed late); the descriptor is gone either way.
+  bool Close();
 
   // Up to size bytes at offset, fewer only at the end of the file; throws
   // RunError on a failed read.

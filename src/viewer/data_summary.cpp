@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "dos/fd.h"
 #include "viewer/quote_file.h"
 #include "quotedb/utf8_line.h"
 
@@ -73,11 +74,11 @@ quotedb::DataSummary SummariseData(int fd, bool lookForUtf8) {
   std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
   off_t at = 0;
   for (;;) {
-    ssize_t n = ::pread(fd, buffer.get(), kBufferBytes, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) s.summary.readFailed = true;
-    if (n <= 0) break;
-    at += n;
+    int error = 0;
+    size_t n = dos::ReadUpTo(fd, buffer.get(), kBufferBytes, at, &error);
+    if (error != 0) s.summary.readFailed = true;
+    if (n == 0) break;
+    at += static_cast<off_t>(n);
     const char* p = buffer.get();
     const char* end = p + n;
     while (p < end) {
@@ -89,6 +90,8 @@ quotedb::DataSummary SummariseData(int fd, bool lookForUtf8) {
       s.Piece(p, static_cast<size_t>(lf - p), true);
       p = lf + 1;
     }
+    // Fewer bytes than asked: the end of the file, or a failed read.
+    if (n < kBufferBytes) break;
   }
   return s.summary;
 }

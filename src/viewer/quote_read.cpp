@@ -1,5 +1,6 @@
 #include "viewer/quote_read.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "dos/descriptor.h"
 #include "dos/fd.h"
 #include "quotedb/pair_check.h"
 #include "quotedb/pointer_entry.h"
@@ -40,11 +42,10 @@ bool PrecededByLf(int dataFd, int32_t offset) {
 // The pair left by a writer killed between its two renames, or a QUOTE.DAT
 // edited by hand, found at once rather than at the first stale entry drawn.
 bool FitsItsData(Viewer& v, int pointerFd) {
-  int error = 0;
-  dos::Fd data(OpenRegularFile(v.state.DataPath, error));
-  struct stat d {}, p {};
-  return !data.valid() || ::fstat(data.get(), &d) != 0 || ::fstat(pointerFd, &p) != 0 ||
-         quotedb::PairFits(data.get(), d.st_size, pointerFd, p.st_size);
+  dos::OpenedFile data = dos::OpenRegularFile(v.state.DataPath, O_RDONLY);
+  struct stat p {};
+  return data.error != 0 || ::fstat(pointerFd, &p) != 0 ||
+         quotedb::PairFits(data.fd.get(), data.st.st_size, pointerFd, p.st_size);
 }
 
 }  // namespace

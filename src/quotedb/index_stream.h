@@ -7,8 +7,8 @@
 #include <limits>
 #include <memory>
 
-#include "quotedb/quote_index.h"
 #include "quotedb/data_tally.h"
+#include "quotedb/quote_index.h"
 
 namespace quotedb {
 

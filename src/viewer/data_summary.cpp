@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "dos/fd.h"
-#include "viewer/quote_file.h"
 #include "quotedb/utf8_line.h"
+#include "viewer/quote_file.h"
 
 namespace viewer {
 namespace {

@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "quotedb/index_rebuild.h"
 #include "quotedb/quote_index.h"
 #include "viewer/data_summary.h"
 #include "viewer/export.h"
 #include "viewer/import.h"
 #include "viewer/import_decode.h"
 #include "viewer/lone_lf_warning.h"
-#include "quotedb/index_rebuild.h"
 #include "viewer/utf8_warning.h"
 #include "viewer/viewer_main.h"
 

@@ -11,10 +11,10 @@
 
 #include "dos/descriptor.h"
 #include "dos/fd.h"
+#include "quotedb/index_rebuild.h"
 #include "quotedb/pair_check.h"
 #include "quotedb/pointer_entry.h"
 #include "quotedb/quote_index.h"
-#include "quotedb/index_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
 #include "viewer/waits.h"

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files.logPath = fuzz::ScratchDir() + "/ORACLUM.ERR";
   for (size_t i = 0; i < entries.size(); ++i) {
     int32_t offset = entries[i];
-    if (i < indexed && door::ReadPointerEntry(files, static_cast<int32_t>(i)) != offset) {
+    if (i < indexed && door::ReadQuoteEntry(files, static_cast<int32_t>(i)) != offset) {
       fuzz::Fail("index entry read back wrong");
     }
     try {

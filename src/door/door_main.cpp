@@ -56,7 +56,7 @@ void DoorMain(framework::Door& door, dos::Random& random) {
     int32_t size = static_cast<int32_t>(std::min<int64_t>(files.pointer.size, INT32_MAX));
     QuoteIndex = PickQuoteIndex(random, size);
     int32_t offset =
-        SaidOnFailure(cl, quotedb::kPointerName, [&] { return ReadPointerEntry(files, QuoteIndex); });
+        SaidOnFailure(cl, quotedb::kPointerName, [&] { return ReadQuoteEntry(files, QuoteIndex); });
     QuoteText = SaidOnFailure(cl, quotedb::kDataName, [&] { return ReadQuoteLine(files, offset); });
   }
 

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
 #include "door/closing_pause.h"
+#include "dos/descriptor.h"
 #include "dos/file_exists.h"
 #include "dos/run_error.h"
 #include "framework/data_dir.h"
@@ -15,6 +17,7 @@
 #include "framework/standard_error.h"
 #include "framework/text_file.h"
 #include "quotedb/pair_check.h"
+#include "quotedb/pointer_entry.h"
 #include "quotedb/quote_index.h"
 
 namespace door {
@@ -25,31 +28,24 @@ namespace {
 // door: opened without waiting), and its size.
 OpenQuoteFile OpenOnce(const std::string& path) {
   OpenQuoteFile f;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  f.fd = dos::Fd(fd);
-  struct stat st {};
-  if (!f.fd.valid() || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    f.fd.Close();
-    f.missing = true;
+  // O_NONBLOCK kept: nothing to take off again on a regular file.
+  dos::OpenedFile opened = dos::OpenRegularFile(path, O_RDONLY | O_NONBLOCK);
+  if (opened.error != 0) {
+    f.notRegular = opened.NotRegular();
+    f.missing = !f.notRegular;
     return f;
   }
-  f.notRegular = !S_ISREG(st.st_mode);
-  f.size = st.st_size;
+  f.fd = std::move(opened.fd);
+  f.size = opened.st.st_size;
   return f;
 }
 
-// One read: a regular file gives fewer bytes than asked only at its end,
-// so nothing is asked twice.
-size_t ReadOnce(const dos::Fd& f, char* buf, size_t size, off_t at) {
-  ssize_t n;
-  do {
-    n = ::pread(f.get(), buf, size, at);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) dos::ThrowFileError();
-  return static_cast<size_t>(n);
+// A regular file gives fewer bytes than asked only at its end, and its size
+// is known from the opening: nothing past it is asked for.
+size_t ReadOnce(const OpenQuoteFile& f, char* buf, size_t size, off_t at) {
+  off_t left = f.size - at;
+  if (left <= 0) return 0;
+  return f.fd.ReadAt(buf, std::min(size, static_cast<size_t>(left)), at);
 }
 
 void CheckReadable(const OpenQuoteFile& f) {
@@ -105,21 +101,27 @@ int32_t PickQuoteIndex(dos::Random& random, int32_t pointerFileSize) {
   return static_cast<int32_t>(std::floor(u * static_cast<double>(quoteCount)));
 }
 
-int32_t ReadPointerEntry(const QuoteFiles& files, int32_t index) {
+int32_t ReadQuoteEntry(const QuoteFiles& files, int32_t index) {
   CheckReadable(files.pointer);
-  if (index < 0) throw dos::RunError(dos::kBadRecordNumber);
-  unsigned char bytes[quotedb::kEntryBytes];
-  off_t at = static_cast<off_t>(index) * quotedb::kEntryBytes;
-  if (files.pointer.fd.ReadAt(reinterpret_cast<char*>(bytes), sizeof bytes, at) != sizeof bytes) {
-    throw dos::RunError(dos::kInputPastEnd);
+  quotedb::PointerEntry entry = quotedb::ReadPointerEntry(files.pointer.fd.get(), index);
+  switch (entry.kind) {
+    case quotedb::PointerEntry::Kind::kFound:
+      return entry.offset;
+    case quotedb::PointerEntry::Kind::kBeforeStart:
+      throw dos::RunError(dos::kBadRecordNumber);
+    case quotedb::PointerEntry::Kind::kPastEnd:
+      break;
+    case quotedb::PointerEntry::Kind::kReadFailed:
+      errno = entry.error;
+      dos::ThrowFileError();
   }
-  return quotedb::DecodeEntry(bytes);
+  throw dos::RunError(dos::kInputPastEnd);
 }
 
 std::string ReadQuoteLine(const QuoteFiles& files, int32_t offset) {
   CheckReadable(files.data);
   if (offset < 0) throw dos::RunError(dos::kBadRecordNumber);
-  const dos::Fd& f = files.data.fd;
+  const OpenQuoteFile& f = files.data;
   std::string text;
   auto keep = [&](const char* bytes, size_t size) {
     if (text.size() < kQuoteKeep) text.append(bytes, std::min(size, kQuoteKeep - text.size()));

@@ -52,7 +52,9 @@ void QuoteFilesPresent(framework::Door& door, QuoteFiles& files);
 // A random zero-based entry index from the size of QUOTE.PTR.
 int32_t PickQuoteIndex(dos::Random& random, int32_t pointerFileSize);
 
-int32_t ReadPointerEntry(const QuoteFiles& files, int32_t index);
+// Entry `index` of QUOTE.PTR: error 63 for a negative index, 62 when the
+// index ends before it.
+int32_t ReadQuoteEntry(const QuoteFiles& files, int32_t index);
 
 // The bytes from the offset up to the next CR: lines of QUOTE.DAT end with
 // CR LF, so a lone LF stays in the quote (quoteview --rebuild warns of it).

@@ -163,7 +163,7 @@ void CheckQuoteFiles(const framework::CommandLine& cl, dos::Clock& clock, Findin
   if (!there) return;
   try {
     int64_t quotes = quotedb::EntriesInSize(static_cast<uint32_t>(std::min<int64_t>(files.pointer.size, INT32_MAX))) - 1;
-    if (ReadPointerEntry(files, 0) != 0 || quotes < 1) {
+    if (ReadQuoteEntry(files, 0) != 0 || quotes < 1) {
       f.Problem("QUOTE.PTR holds no quote of QUOTE.DAT: run quoteview /P in " + dir);
       return;
     }

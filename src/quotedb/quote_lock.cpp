@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/descriptor.h"
 #include "dos/file_lock.h"
 #include "dos/process_name.h"
 #include "dos/signals.h"
@@ -27,12 +28,9 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int RetryOpen(const std::string& path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+// O_NONBLOCK kept: a lock file is only ever locked, never read.
+dos::OpenedFile OpenLockFile(const std::string& path, int flags, mode_t mode = 0) {
+  return dos::OpenRegularFile(path, flags | O_NONBLOCK, mode);
 }
 
 // A new lock file is writable by who may write QUOTE.DAT (else the
@@ -77,7 +75,7 @@ std::string LockPathFor(const std::string& dataPath) {
 }
 
 PairReadLock::PairReadLock(const std::string& lockPath, dos::Clock& clock)
-    : fd_(RetryOpen(lockPath, O_RDONLY)) {
+    : fd_(OpenLockFile(lockPath, O_RDONLY).fd) {
   if (!fd_.valid()) return;
   double deadline = clock.Monotonic() + kDoorLockWaitSeconds;
   for (;;) {
@@ -91,15 +89,20 @@ PairReadLock::PairReadLock(const std::string& lockPath, dos::Clock& clock)
 
 WriterLock::WriterLock(const std::string& dataPath, double waitSeconds, dos::Clock& clock)
     : path_(LockPathFor(dataPath)), waitSeconds_(waitSeconds), clock_(clock) {
-  fd_ = dos::Fd(RetryOpen(path_, O_RDWR | O_NOFOLLOW));
-  if (!fd_.valid() && errno == ENOENT) {
-    fd_ = dos::Fd(RetryOpen(path_, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644));
-    if (fd_.valid()) Dress(fd_.get(), dataPath);
+  dos::OpenedFile opened = OpenLockFile(path_, O_RDWR | O_NOFOLLOW);
+  if (opened.error == ENOENT) {
+    opened = OpenLockFile(path_, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+    if (opened.error == 0) Dress(opened.fd.get(), dataPath);
     // Made by another writer meanwhile.
-    else if (errno == EEXIST) fd_ = dos::Fd(RetryOpen(path_, O_RDWR | O_NOFOLLOW));
+    else if (opened.error == EEXIST) opened = OpenLockFile(path_, O_RDWR | O_NOFOLLOW);
   }
+  if (opened.NotRegular()) {
+    error_ = "cannot lock " + path_ + ": not a regular file";
+    return;
+  }
+  fd_ = std::move(opened.fd);
   if (!fd_.valid()) {
-    int error = errno;
+    int error = opened.error;
     struct stat st {};
     bool exists = ::lstat(path_.c_str(), &st) == 0;
     if (!exists && (error == EACCES || error == EROFS || error == EPERM)) {
@@ -108,11 +111,6 @@ WriterLock::WriterLock(const std::string& dataPath, double waitSeconds, dos::Clo
     }
     error_ = "cannot lock " + path_ + ": " +
              (error == ELOOP ? std::string("not a regular file") : std::strerror(error));
-    return;
-  }
-  struct stat st {};
-  if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error_ = "cannot lock " + path_ + ": not a regular file";
     return;
   }
   outcome_ = Wait(kTurnByte) ? Outcome::kTaken : outcome_;

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <memory>
 
+#include "dos/fd.h"
+#include "quotedb/utf8_line.h"
 #include "viewer/quote_file.h"
-#include "viewer/utf8_warning.h"
 
 namespace viewer {
 namespace {
@@ -49,12 +50,12 @@ class Summariser {
     lastByte_ = 0;
   }
 
-  DataSummary summary;
+  quotedb::DataSummary summary;
 
  private:
   void Check(const char* p, size_t n) {
     long number = static_cast<long>(summary.quotes) + 1;
-    if (AnyHigh(p, n) && LooksLikeUtf8(std::string_view(p, n))) {
+    if (AnyHigh(p, n) && quotedb::LooksLikeUtf8(std::string_view(p, n))) {
       summary.firstUtf8Line = number;
       look_ = false;
     }
@@ -68,16 +69,16 @@ class Summariser {
 
 }  // namespace
 
-DataSummary SummariseData(int fd, bool lookForUtf8) {
+quotedb::DataSummary SummariseData(int fd, bool lookForUtf8) {
   Summariser s(lookForUtf8);
   std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
   off_t at = 0;
   for (;;) {
-    ssize_t n = ::pread(fd, buffer.get(), kBufferBytes, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) s.summary.readFailed = true;
-    if (n <= 0) break;
-    at += n;
+    int error = 0;
+    size_t n = dos::ReadUpTo(fd, buffer.get(), kBufferBytes, at, &error);
+    if (error != 0) s.summary.readFailed = true;
+    if (n == 0) break;
+    at += static_cast<off_t>(n);
     const char* p = buffer.get();
     const char* end = p + n;
     while (p < end) {
@@ -89,11 +90,13 @@ DataSummary SummariseData(int fd, bool lookForUtf8) {
       s.Piece(p, static_cast<size_t>(lf - p), true);
       p = lf + 1;
     }
+    // Fewer bytes than asked: the end of the file, or a failed read.
+    if (n < kBufferBytes) break;
   }
   return s.summary;
 }
 
-std::string SummaryLine(const DataSummary& s) {
+std::string SummaryLine(const quotedb::DataSummary& s) {
   std::string line = std::to_string(s.quotes) + " quotes";
   if (s.quotes > 0)
     line += ", longest " + std::to_string(s.longest) + " bytes, shortest " +

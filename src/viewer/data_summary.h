@@ -6,20 +6,14 @@
 #include <ostream>
 #include <string>
 
+#include "quotedb/data_tally.h"
+
 namespace viewer {
 
-struct DataSummary {
-  int64_t quotes = 0;  // lines ended by LF, as the index counts them
-  int64_t longest = 0;
-  int64_t shortest = 0;  // without the line end
-  long firstUtf8Line = 0;  // 0: none
-  bool readFailed = false;
-};
-
 // Reads the file open on `fd` from its start.
-DataSummary SummariseData(int fd, bool lookForUtf8);
+quotedb::DataSummary SummariseData(int fd, bool lookForUtf8);
 
 // "N quotes, longest L bytes, shortest S bytes".
-std::string SummaryLine(const DataSummary& summary);
+std::string SummaryLine(const quotedb::DataSummary& summary);
 
 }  // namespace viewer

@@ -131,9 +131,8 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
     if (batched == kAhead) flush();
   };
   for (int64_t at = 0; oldFd_ >= 0 && at < oldSize_;) {
-    ssize_t n = ::pread(oldFd_, buffer.get(), static_cast<size_t>(std::min<int64_t>(kReadBytes, oldSize_ - at)), at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    size_t n = dos::ReadUpTo(oldFd_, buffer.get(), static_cast<size_t>(std::min<int64_t>(kReadBytes, oldSize_ - at)), at);
+    if (n == 0) return false;
     if (!sized) size(buffer.get(), static_cast<size_t>(n));
     const char* p = buffer.get();
     const char* end = p + n;
@@ -151,7 +150,7 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
       lineStart = at + (lf + 1 - buffer.get());
       p = lf + 1;
     }
-    at += n;
+    at += static_cast<int64_t>(n);
   }
   if (!sized) index_.Reserve(static_cast<size_t>(1 + std::min<int64_t>(newBytes / 64, kMostReserved)));
   if (lineStart < oldSize_ && !carryTooLong) line(carry, false);

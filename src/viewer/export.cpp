@@ -1,5 +1,6 @@
 #include "viewer/export.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "console/cp437.h"
+#include "dos/descriptor.h"
 #include "dos/replace_file.h"
 #include "viewer/import_output.h"
 #include "viewer/quote_file.h"
@@ -90,19 +92,19 @@ void ExportQuote(std::string_view quote, ExportFormat format, std::string& out) 
 
 int RunExport(const std::string& dataPath, ExportFormat format, const std::string& target,
               std::ostream& out, std::ostream& err) {
-  int error = 0;
-  int fd = OpenRegularFile(dataPath, error);
-  if (fd < 0) {
-    err << "quoteview: " << OpenErrorText(dataPath, error) << "\n";
+  dos::OpenedFile data = dos::OpenRegularFile(dataPath, O_RDONLY);
+  if (data.error != 0) {
+    err << "quoteview: " << OpenErrorText(dataPath, data.error) << "\n";
     return 1;
   }
+  int fd = data.fd.get();
+  int error = 0;
   std::unique_ptr<Sink> sink;
   if (target == "-") {
     sink = std::make_unique<Sink>(out);
   } else {
     std::unique_ptr<dos::FileReplacement> file = dos::FileReplacement::Begin(target, error);
     if (!file) {
-      ::close(fd);
       err << "quoteview: cannot write " << target << ": " << std::strerror(error) << "\n";
       return 1;
     }
@@ -131,7 +133,7 @@ int RunExport(const std::string& dataPath, ExportFormat format, const std::strin
     }
     if (writeFailed) break;
   }
-  ::close(fd);
+  data.fd.Close();
   // A last line without its line end goes out too: it is the sysop's text.
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (!line.empty()) ExportQuote(line, format, text);

@@ -13,10 +13,14 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "dos/clock.h"
+#include "dos/descriptor.h"
 #include "dos/fd.h"
 #include "dos/replace_file.h"
 #include "dos/signals.h"
+#include "quotedb/index_rebuild.h"
+#include "quotedb/index_stream.h"
 #include "quotedb/pair_check.h"
+#include "quotedb/pair_commit.h"
 #include "quotedb/quote_lock.h"
 #include "viewer/cp437_encoder.h"
 #include "viewer/data_summary.h"
@@ -27,10 +31,7 @@
 #include "viewer/import_output.h"
 #include "viewer/import_reader.h"
 #include "viewer/import_text.h"
-#include "viewer/index_stream.h"
 #include "viewer/plain_line.h"
-#include "viewer/pair_commit.h"
-#include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
 
@@ -88,12 +89,13 @@ class Importer {
   bool ImportFile(const std::string& name, DataWriter& data) {
     bool fromStdin = name == "-";
     shownName_ = fromStdin ? "standard input" : name;
-    int error = 0;
-    int fd = fromStdin ? 0 : OpenRegularFile(name, error);
-    if (fd < 0) {
-      err_ << "quoteview: " << OpenErrorText(name, error) << "\n";
+    dos::OpenedFile opened;
+    if (!fromStdin) opened = dos::OpenRegularFile(name, O_RDONLY);
+    if (opened.error != 0) {
+      err_ << "quoteview: " << OpenErrorText(name, opened.error) << "\n";
       return false;
     }
+    int fd = fromStdin ? 0 : opened.fd.get();
     struct stat info {};
     bool read = true;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -107,7 +109,6 @@ class Importer {
       if (read) seen_.emplace_back(id, shownName_);
     }
     if (read) read = ImportFrom(fd, data);
-    if (!fromStdin) ::close(fd);
     return read;
   }
 
@@ -340,30 +341,26 @@ class Importer {
 };
 
 struct OldData {
-  int fd = -1;
+  dos::Fd fd;
   int64_t size = 0;
   bool endsWithLf = true;
-  ~OldData() {
-    if (fd >= 0) ::close(fd);
-  }
 };
 
 bool OpenOldData(const std::string& path, OldData& old, std::ostream& err) {
-  int error = 0;
-  old.fd = OpenRegularFile(path, error);
-  if (old.fd < 0) {
-    if (error == ENOENT) return true;
-    err << "quoteview: " << OpenErrorText(path, error) << "\n";
+  dos::OpenedFile opened = dos::OpenRegularFile(path, O_RDONLY);
+  if (opened.error != 0) {
+    if (opened.error == ENOENT) return true;
+    err << "quoteview: " << OpenErrorText(path, opened.error) << "\n";
     return false;
   }
-  struct stat info {};
-  fstat(old.fd, &info);
-  old.size = info.st_size;
+  old.fd = std::move(opened.fd);
+  old.size = opened.st.st_size;
   char last = '\n';
+  auto lastByte = [&] { return dos::ReadUpTo(old.fd.get(), &last, 1, static_cast<off_t>(old.size - 1)) == 1; };
   // A DOS editor's end-of-file mark goes: after it, new quotes would be lost
   // to DOS readers, and the mark itself would become a quote.
-  while (old.size > 0 && ::pread(old.fd, &last, 1, old.size - 1) == 1 && last == '\x1a') --old.size;
-  if (old.size == 0 || ::pread(old.fd, &last, 1, old.size - 1) != 1) last = '\n';
+  while (old.size > 0 && lastByte() && last == '\x1a') --old.size;
+  if (old.size == 0 || !lastByte()) last = '\n';
   old.endsWithLf = last == '\n';
   return true;
 }
@@ -373,15 +370,14 @@ bool OpenOldData(const std::string& path, OldData& old, std::ostream& err) {
 // pair fits even when this import changes nothing.
 bool MendPair(const std::string& dataPath, const std::string& pointerPath,
               quotedb::WriterLock& lock, std::ostream& err) {
-  int error = 0;
-  dos::Fd data(OpenRegularFile(dataPath, error));
-  dos::Fd pointer(OpenRegularFile(pointerPath, error));
-  if (!data.valid() || !pointer.valid()) return true;
+  dos::OpenedFile data = dos::OpenRegularFile(dataPath, O_RDONLY);
+  dos::OpenedFile pointer = dos::OpenRegularFile(pointerPath, O_RDONLY);
+  if (data.error != 0 || pointer.error != 0) return true;
   struct stat d {}, p {};
-  if (::fstat(data.get(), &d) != 0 || ::fstat(pointer.get(), &p) != 0 ||
-      quotedb::PairFits(data.get(), d.st_size, pointer.get(), p.st_size))
+  if (::fstat(data.fd.get(), &d) != 0 || ::fstat(pointer.fd.get(), &p) != 0 ||
+      quotedb::PairFits(data.fd.get(), d.st_size, pointer.fd.get(), p.st_size))
     return true;
-  RebuildOutcome mended = WriteIndexFor(data.get(), dataPath, pointerPath, lock);
+  quotedb::RebuildOutcome mended = quotedb::WriteIndexFor(data.fd.get(), dataPath, pointerPath, lock);
   if (!mended.ok) {
     err << "quoteview: " << pointerPath << " does not fit " << dataPath << " and " << mended.error
         << "\n";
@@ -439,18 +435,18 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   UseUtf8Ctype();
   quotedb::WriterLock lock(dataPath, command.wait, dos::SystemClock());
   if (!lock.Ok()) {
-    err << "quoteview: " << LockFailure(lock, dataPath + " unchanged") << "\n";
+    err << "quoteview: " << quotedb::LockFailure(lock, dataPath + " unchanged") << "\n";
     return 1;
   }
   if (!MendPair(dataPath, pointerPath, lock, err)) return 1;
-  std::string realData = RealQuotePath(dataPath);
+  std::string realData = quotedb::RealQuotePath(dataPath);
   // What a killed writer left goes even when this import changes nothing.
   dos::RemoveStaleTemporaries(realData);
-  dos::RemoveStaleTemporaries(RealQuotePath(pointerPath));
+  dos::RemoveStaleTemporaries(quotedb::RealQuotePath(pointerPath));
   OldData old;
   if (!command.replace && !OpenOldData(dataPath, old, err)) return 1;
-  if (old.size > kLargestDataBytes) {
-    err << "quoteview: " << TooLargeMessage(dataPath, old.size) << "; nothing imported\n";
+  if (old.size > quotedb::kLargestDataBytes) {
+    err << "quoteview: " << quotedb::TooLargeMessage(dataPath, old.size) << "; nothing imported\n";
     return 1;
   }
   int error = 0;
@@ -462,7 +458,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   // The old quotes go in front once the new ones are known to fit.
   int64_t keep = old.size + (old.endsWithLf ? 0 : 2);
   DataWriter writer(data->Fd(), keep);
-  KnownQuotes known(old.fd, old.size, keep, writer);
+  KnownQuotes known(old.fd.get(), old.size, keep, writer);
   if (!command.keepDuplicates && !known.LoadOld(InputBytes(command.files))) {
     err << "quoteview: cannot read " << dataPath << ": " << std::strerror(EIO)
         << "; nothing imported\n";
@@ -481,7 +477,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
     return 1;
   }
   if (writer.tooLarge) {
-    err << "quoteview: the import would take " << dataPath << " past the " << kLargestDataBytes
+    err << "quoteview: the import would take " << dataPath << " past the " << quotedb::kLargestDataBytes
         << " bytes that QUOTE.PTR can point into; nothing changed\n";
     return 1;
   }
@@ -501,10 +497,10 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
     }
     out << dataPath << ": nothing new, " << importer.totals.duplicates
         << " already there; nothing changed\n";
-    if (old.fd >= 0) out << SummaryLine(SummariseData(old.fd, false)) << "\n";
+    if (old.fd.valid()) out << SummaryLine(SummariseData(old.fd.get(), false)) << "\n";
     return 0;
   }
-  bool copied = old.fd < 0 || CopyStart(old.fd, data->Fd(), old.size);
+  bool copied = !old.fd.valid() || CopyStart(old.fd.get(), data->Fd(), old.size);
   if (copied && !old.endsWithLf) copied = WriteAt(data->Fd(), kLineEnd, 2, old.size);
   if (dos::PendingSignal() != 0) {
     err << "quoteview: interrupted; " << dataPath << " unchanged\n";
@@ -521,9 +517,9 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
         << "; nothing changed\n";
     return 1;
   }
-  RebuildOutcome index;
+  quotedb::RebuildOutcome index;
   std::unique_ptr<dos::FileReplacement> pointer =
-      PrepareIndexFor(data->Fd(), dataPath, pointerPath, index);
+      quotedb::PrepareIndexFor(data->Fd(), dataPath, pointerPath, index);
   if (!pointer) {
     err << "quoteview: " << index.error << "; nothing changed\n";
     return 1;
@@ -536,9 +532,9 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   // file; and no door opens the two between the renames.
   std::string failure;
   bool partly = false;
-  std::vector<NewQuoteFile> files = {{realData, data.get(), old.size},
-                                     {RealQuotePath(pointerPath), pointer.get()}};
-  if (!CommitQuoteFiles(lock, files, failure, partly)) {
+  std::vector<quotedb::NewQuoteFile> files = {{realData, data.get(), old.size},
+                                     {quotedb::RealQuotePath(pointerPath), pointer.get()}};
+  if (!quotedb::CommitQuoteFiles(lock, files, failure, partly)) {
     err << "quoteview: " << failure << (partly ? "; run quoteview --rebuild" : "; nothing changed")
         << "\n";
     return 1;

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "dos/fd.h"
 #include "dos/signals.h"
-#include "viewer/index_stream.h"
+#include "quotedb/index_stream.h"
 
 namespace viewer {
 namespace {
@@ -41,18 +42,17 @@ bool CopyStart(int from, int to, int64_t size) {
     // Across file systems or kernels without it: read and write.
     char buffer[64 * 1024];
     while (in < size && dos::PendingSignal() == 0) {
-      ssize_t got = ::pread(from, buffer, static_cast<size_t>(std::min<int64_t>(sizeof buffer, size - in)), in);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0 || !WriteAt(to, buffer, static_cast<size_t>(got), out)) return false;
-      in += got;
-      out += got;
+      size_t got = dos::ReadUpTo(from, buffer, static_cast<size_t>(std::min<int64_t>(sizeof buffer, size - in)), in);
+      if (got == 0 || !WriteAt(to, buffer, got, out)) return false;
+      in += static_cast<loff_t>(got);
+      out += static_cast<loff_t>(got);
     }
   }
   return true;
 }
 
 bool DataWriter::Add(std::string_view bytes) {
-  if (flushed_ + static_cast<int64_t>(buffer_.size() + bytes.size()) > kLargestDataBytes) {
+  if (flushed_ + static_cast<int64_t>(buffer_.size() + bytes.size()) > quotedb::kLargestDataBytes) {
     tooLarge = true;
     return false;
   }
@@ -76,11 +76,10 @@ std::string_view DataWriter::ReadBack(int64_t offset, size_t size, std::string& 
       got += rest.size();
       break;
     }
-    ssize_t n = ::pread(fd_, scratch.data() + got,
-                        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size - got), flushed_ - from)), from);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
+    size_t n = dos::ReadUpTo(fd_, scratch.data() + got,
+                             static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size - got), flushed_ - from)), from);
+    if (n == 0) break;
+    got += n;
   }
   scratch.resize(got);
   return scratch;

@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "dos/long_options.h"
+#include "quotedb/index_rebuild.h"
 #include "quotedb/quote_index.h"
 #include "viewer/data_summary.h"
 #include "viewer/export.h"
 #include "viewer/import.h"
 #include "viewer/import_decode.h"
 #include "viewer/lone_lf_warning.h"
-#include "viewer/quiet_rebuild.h"
 #include "viewer/utf8_warning.h"
 #include "viewer/viewer_main.h"
 
@@ -238,7 +238,7 @@ int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std:
                      err);
   }
 
-  RebuildOutcome outcome = RebuildQuietly(paths.DataPath, paths.PointerPath, command.wait);
+  quotedb::RebuildOutcome outcome = quotedb::RebuildQuietly(paths.DataPath, paths.PointerPath, command.wait);
   if (!outcome.ok) {
     err << "quoteview: " << outcome.error << "\n";
     return 1;

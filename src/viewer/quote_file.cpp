@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "dos/descriptor.h"
 #include "viewer/waits.h"
 
 namespace viewer {
@@ -15,7 +16,7 @@ namespace viewer {
 bool QuoteFile::Close() {
   if (!fd_.valid()) return false;
   // No retry after EINTR: the descriptor is gone either way on Linux.
-  bool closed = ::close(fd_.Release()) == 0;
+  bool closed = fd_.Close();
   return closed && !writeFailed_;
 }
 
@@ -29,28 +30,8 @@ int OpenWithRetries(const std::function<int()>& tryOpen, const std::function<boo
   }
 }
 
-int OpenRegularFile(const std::string& path, int& error) {
-  int fd;
-  do {
-    // Non-blocking, so that a FIFO answers at once instead of waiting for a writer.
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    error = errno;
-    return -1;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
 std::string OpenErrorText(const std::string& path, int error) {
-  return path + ": " + (error == EINVAL ? "not a regular file" : std::strerror(error));
+  return path + ": " + dos::OpenErrorText(error);
 }
 
 void ShowOpenFailure(Viewer& v, const std::string& shownPath) {
@@ -66,10 +47,9 @@ QuoteFile OpenQuoteFile(Viewer& v, const std::string& path, std::string_view) {
   bool refused = false;  // not a regular file: no second try
   int fd = OpenWithRetries(
       [&] {
-        int error = 0;
-        int opened = OpenRegularFile(path, error);
-        refused = opened < 0 && (error == EINVAL || error == EISDIR);
-        return opened;
+        dos::OpenedFile opened = dos::OpenRegularFile(path, O_RDONLY);
+        refused = opened.NotRegular() || opened.Directory();
+        return opened.fd.Release();
       },
       [&] { return refused || ::access(path.c_str(), R_OK | W_OK) == 0; },
       [&] { v.clock.Sleep(kOpenRetrySeconds); });

@@ -39,11 +39,7 @@ constexpr double kOpenRetrySeconds = 0.02;
 int OpenWithRetries(const std::function<int()>& tryOpen, const std::function<bool()>& accessible,
                     const std::function<void()>& pause);
 
-// Opens a regular file for reading; anything else (a FIFO, a device, a
-// socket, a directory) is refused at once with EINVAL or EISDIR, without
-// waiting for a writer. -1 with errno in `error` on failure.
-int OpenRegularFile(const std::string& path, int& error);
-// "<path>: <why>" for an error of OpenRegularFile.
+// "<path>: <why>" for an error of dos::OpenRegularFile.
 std::string OpenErrorText(const std::string& path, int error);
 
 // Reads `path` (`mode` "rb"). On failure shows "Error opening file <path>"

@@ -1,5 +1,6 @@
 #include "viewer/quote_read.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,10 +9,12 @@
 #include <cmath>
 #include <limits>
 
+#include "dos/descriptor.h"
 #include "dos/fd.h"
+#include "quotedb/index_rebuild.h"
 #include "quotedb/pair_check.h"
+#include "quotedb/pointer_entry.h"
 #include "quotedb/quote_index.h"
-#include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/rebuild.h"
 #include "viewer/waits.h"
@@ -39,11 +42,10 @@ bool PrecededByLf(int dataFd, int32_t offset) {
 // The pair left by a writer killed between its two renames, or a QUOTE.DAT
 // edited by hand, found at once rather than at the first stale entry drawn.
 bool FitsItsData(Viewer& v, int pointerFd) {
-  int error = 0;
-  dos::Fd data(OpenRegularFile(v.state.DataPath, error));
-  struct stat d {}, p {};
-  return !data.valid() || ::fstat(data.get(), &d) != 0 || ::fstat(pointerFd, &p) != 0 ||
-         quotedb::PairFits(data.get(), d.st_size, pointerFd, p.st_size);
+  dos::OpenedFile data = dos::OpenRegularFile(v.state.DataPath, O_RDONLY);
+  struct stat p {};
+  return data.error != 0 || ::fstat(pointerFd, &p) != 0 ||
+         quotedb::PairFits(data.fd.get(), data.st.st_size, pointerFd, p.st_size);
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ int32_t CountPointerEntries(Viewer& v) {
   // in view, as it always was.
   if (mismatched) {
     file = QuoteFile();
-    if (RebuildQuietly(v.state.DataPath, v.state.PointerPath).ok) {
+    if (quotedb::RebuildQuietly(v.state.DataPath, v.state.PointerPath).ok) {
       file = OpenQuoteFile(v, v.state.PointerPath, "rb");
       mismatched = false;
     }
@@ -76,18 +78,13 @@ int32_t CountPointerEntries(Viewer& v) {
   return static_cast<int32_t>(std::min<int64_t>(entries, std::numeric_limits<int32_t>::max()));
 }
 
-std::optional<int32_t> ReadPointerEntry(Viewer& v, int32_t quoteNumber) {
+std::optional<int32_t> QuoteEntry(Viewer& v, int32_t quoteNumber) {
   QuoteFile file = OpenQuoteFile(v, v.state.PointerPath, "rb");
   if (!file.IsOpen()) EndViewer(1);
-  std::optional<int32_t> entry;
-  unsigned char bytes[quotedb::kEntryBytes];
-  int64_t position = (int64_t{quoteNumber} - 1) * quotedb::kEntryBytes;
-  if (position >= 0 &&
-      ReadAt(file.Fd(), reinterpret_cast<char*>(bytes), sizeof bytes, position) == sizeof bytes) {
-    entry = quotedb::DecodeEntry(bytes);
-  }
+  quotedb::PointerEntry entry = quotedb::ReadPointerEntry(file.Fd(), int64_t{quoteNumber} - 1);
   CloseQuoteFile(v, file);
-  return entry;
+  if (!entry.Found()) return std::nullopt;
+  return entry.offset;
 }
 
 std::string CutQuoteLine(std::string raw) {
@@ -122,7 +119,7 @@ void ReadChosenQuote(Viewer& v) {
   // rebuild for ever.
   for (bool rebuilt = false;;) {
     ChooseQuoteNumber(v);
-    std::optional<int32_t> offset = ReadPointerEntry(v, v.state.QuoteNumber);
+    std::optional<int32_t> offset = QuoteEntry(v, v.state.QuoteNumber);
     QuoteFile data = OpenQuoteFile(v, v.state.DataPath, "rb");
     if (!data.IsOpen()) EndViewer(1);
     if (!rebuilt && offset && *offset > 0 && !PrecededByLf(data.Fd(), *offset)) {

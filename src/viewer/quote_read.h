@@ -15,7 +15,7 @@ int32_t CountPointerEntries(Viewer& v);
 
 // Entry quoteNumber - 1 of QUOTE.PTR, or nothing when the index ends before
 // it. A QUOTE.PTR that cannot be opened ends the viewer with exit code 1.
-std::optional<int32_t> ReadPointerEntry(Viewer& v, int32_t quoteNumber);
+std::optional<int32_t> QuoteEntry(Viewer& v, int32_t quoteNumber);
 
 // The line as read from its start: at most 1299 bytes up to and including the
 // LF, cut at its last CR, or without its LF when it has no CR.

@@ -9,11 +9,11 @@
 
 #include "dos/replace_file.h"
 #include "dos/signals.h"
+#include "quotedb/index_rebuild.h"
+#include "quotedb/index_stream.h"
+#include "quotedb/pair_commit.h"
 #include "quotedb/quote_lock.h"
 #include "viewer/box_text.h"
-#include "viewer/index_stream.h"
-#include "viewer/pair_commit.h"
-#include "viewer/quiet_rebuild.h"
 #include "viewer/quote_file.h"
 #include "viewer/quote_window.h"
 #include "viewer/waits.h"
@@ -88,7 +88,7 @@ bool AbortRequested(Viewer& v) {
   v.console.PutText(2, 1, "QUOTE.DAT is too large: " + std::to_string(size) + " bytes");
   v.console.PutText(4, 1, " - Exiting program");
   v.console.Write("\r\n");
-  EndViewer(1, TooLargeMessage(v.state.DataPath, size));
+  EndViewer(1, quotedb::TooLargeMessage(v.state.DataPath, size));
 }
 
 }  // namespace
@@ -107,25 +107,20 @@ std::string ProgressAbortRow() {
   return BoxRow(std::string(26, ' ') + "(Press <Esc> to abort.)" + std::string(27, ' '));
 }
 
-std::string TooLargeMessage(const std::string& dataPath, int64_t size) {
-  return dataPath + " holds " + std::to_string(size) + " bytes, more than the " +
-         std::to_string(kLargestDataBytes) + " that QUOTE.PTR can point into; QUOTE.PTR kept";
-}
-
 namespace {
 
 // The scan and the new index in its place, while no other writer runs.
 void ReplaceIndex(Viewer& v) {
   const ViewerState& s = v.state;
   quotedb::WriterLock lock(s.DataPath, quotedb::kDefaultWriterWaitSeconds, v.clock);
-  if (!lock.Ok()) EndViewer(1, LockFailure(lock, s.PointerPath + " kept"));
+  if (!lock.Ok()) EndViewer(1, quotedb::LockFailure(lock, s.PointerPath + " kept"));
   // A killed import's copy of QUOTE.DAT goes as the index's own would.
-  dos::RemoveStaleTemporaries(RealQuotePath(s.DataPath));
+  dos::RemoveStaleTemporaries(quotedb::RealQuotePath(s.DataPath));
   QuoteFile data = OpenQuoteFile(v, s.DataPath, "rb");
   if (!data.IsOpen()) EndViewer(1);
   struct stat info {};
-  if (fstat(data.Fd(), &info) == 0 && info.st_size > kLargestDataBytes) DataTooLarge(v, info.st_size);
-  std::string pointerTarget = RealQuotePath(s.PointerPath);
+  if (fstat(data.Fd(), &info) == 0 && info.st_size > quotedb::kLargestDataBytes) DataTooLarge(v, info.st_size);
+  std::string pointerTarget = quotedb::RealQuotePath(s.PointerPath);
   std::unique_ptr<dos::FileReplacement> pointer;
   int fd = OpenWithRetries(
       [&] {
@@ -140,10 +135,10 @@ void ReplaceIndex(Viewer& v) {
     EndViewer(1);
   }
 
-  LineScanner scanner(data.Fd());
-  IndexWriter writer(fd);
+  quotedb::LineScanner scanner(data.Fd());
+  quotedb::IndexWriter writer(fd);
   ProgressCounter counter(v);
-  ScanOutcome outcome = ScanIntoIndex(scanner, writer, [&](uint32_t scanCount) {
+  quotedb::ScanOutcome outcome = quotedb::ScanIntoIndex(scanner, writer, [&](uint32_t scanCount) {
     bool stop = AbortRequested(v);
     counter.Tick(scanCount);
     return stop;
@@ -158,10 +153,10 @@ void ReplaceIndex(Viewer& v) {
 
   std::string error;
   bool partly = false;
-  if (outcome.writeFailed || !CommitQuoteFiles(lock, {{pointerTarget, pointer.get()}}, error, partly)) {
+  if (outcome.writeFailed || !quotedb::CommitQuoteFiles(lock, {{pointerTarget, pointer.get()}}, error, partly)) {
     if (lock.outcome() != quotedb::WriterLock::Outcome::kTaken &&
         lock.outcome() != quotedb::WriterLock::Outcome::kUnlocked)
-      EndViewer(1, LockFailure(lock, s.PointerPath + " kept"));
+      EndViewer(1, quotedb::LockFailure(lock, s.PointerPath + " kept"));
     CloseFailed(v);
   }
   pointer.reset();

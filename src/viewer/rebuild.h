@@ -15,9 +15,6 @@ namespace viewer {
 // the old index kept.
 void RebuildPointerFile(Viewer& v);
 
-// The sysop's line for a QUOTE.DAT too large for its index.
-std::string TooLargeMessage(const std::string& dataPath, int64_t size);
-
 std::string ProgressTitleRow();  // "Version" at columns 65 to 71
 std::string ProgressNoticeRow();
 std::string ProgressAbortRow();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/descriptor.h"
 #include "dos/fd.h"
 
 #include "quotedb/quote_index.h"
@@ -30,9 +31,10 @@ void ShowQuotes(Viewer& v) {
 // The viewer's own screen said the quote file could not be opened; standard
 // error says where it looked and why.
 std::string WhyNoQuotes(const std::string& dataPath) {
-  dos::Fd fd(::open(dataPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.valid()) return "";
-  std::string why = std::strerror(errno);
+  // Only a file that cannot be opened at all has a reason to give here.
+  dos::OpenedFile data = dos::OpenRegularFile(dataPath, O_RDONLY | O_NONBLOCK);
+  if (data.error == 0 || data.NotRegular() || data.Directory()) return "";
+  std::string why = std::strerror(data.error);
   size_t slash = dataPath.rfind('/');
   std::string dir = slash == std::string::npos ? "" : dataPath.substr(0, slash);
   if (dir.empty()) {

@@ -68,13 +68,13 @@ TEST(QuoteFiles, EntriesBeyondWhatAnOffsetHoldsAreBadRecordNumbers) {
   std::string index = dir.Write("QUOTE.PTR", ptr);
   dos::FakeClock clock;
   door::QuoteFiles files(data, index, dir.File("QUOTE.LCK"), clock);
-  EXPECT_EQ(door::ReadQuoteLine(files, door::ReadPointerEntry(files, 1)), "near the limit");
+  EXPECT_EQ(door::ReadQuoteLine(files, door::ReadQuoteEntry(files, 1)), "near the limit");
   for (int32_t i : {2, 3}) {
-    int32_t offset = door::ReadPointerEntry(files, i);
+    int32_t offset = door::ReadQuoteEntry(files, i);
     EXPECT_EQ(ErrorOf([&] { door::ReadQuoteLine(files, offset); }), dos::kBadRecordNumber) << i;
   }
-  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(files, -1); }), dos::kBadRecordNumber);
-  EXPECT_EQ(ErrorOf([&] { door::ReadPointerEntry(files, 4); }), dos::kInputPastEnd);
+  EXPECT_EQ(ErrorOf([&] { door::ReadQuoteEntry(files, -1); }), dos::kBadRecordNumber);
+  EXPECT_EQ(ErrorOf([&] { door::ReadQuoteEntry(files, 4); }), dos::kInputPastEnd);
 }
 
 }  // namespace

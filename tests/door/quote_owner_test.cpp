@@ -47,7 +47,7 @@ int DoorServes(const std::string& dir, size_t quotes) {
     QuoteFiles files(quotedb::kDataName, quotedb::kPointerName, quotedb::kLockName, clock);
     if (files.data.missing || files.pointer.missing) return 2;
     for (size_t r = 0; r < quotes; ++r) {
-      std::string q = ReadQuoteLine(files, ReadPointerEntry(files, static_cast<int32_t>(r)));
+      std::string q = ReadQuoteLine(files, ReadQuoteEntry(files, static_cast<int32_t>(r)));
       if (!q.starts_with("Quote ")) return 3;
     }
   } catch (const dos::RunError& e) {

@@ -59,7 +59,7 @@ std::vector<std::string> DoorReadsAll(dos::Clock& clock) {
   int64_t count = quotedb::EntriesInSize(static_cast<uint64_t>(files.pointer.size)) - 1;
   for (int32_t r = 0; r < count; ++r) {
     try {
-      read.push_back(ReadQuoteLine(files, ReadPointerEntry(files, r)));
+      read.push_back(ReadQuoteLine(files, ReadQuoteEntry(files, r)));
     } catch (const dos::RunError& e) {
       read.push_back("error " + std::to_string(e.ErrNum));
     }

@@ -41,6 +41,18 @@ TEST(Fd, FailuresAreRunErrors) {
   EXPECT_THROW(readOnly.WriteAll("y"), dos::RunError);
 }
 
+// A close's failure answers for late write errors (the viewer says "Error
+// closing file"); the descriptor is gone either way.
+TEST(Fd, CloseSaysWhetherTheSystemClosedIt) {
+  vt::TempDir dir;
+  dos::Fd file = dos::Fd::Open(dir.Write("f", "x"), O_RDONLY);
+  EXPECT_TRUE(file.Close());
+  EXPECT_TRUE(file.Close());  // nothing left to close
+  dos::Fd stale(1 << 20);     // no such descriptor
+  EXPECT_FALSE(stale.Close());
+  EXPECT_FALSE(stale.valid());
+}
+
 TEST(Fd, OnlyARegularFileOpensAsOneAndNothingWaitsForAPeer) {
   vt::TempDir dir;
   std::string fifo = dir.File("fifo");

@@ -7,10 +7,10 @@
 #include <limits>
 #include <memory>
 
+#include "quotedb/data_tally.h"
 #include "quotedb/quote_index.h"
-#include "viewer/data_tally.h"
 
-namespace viewer {
+namespace quotedb {
 
 constexpr size_t kStreamBufferBytes = 64 * 1024;
 
@@ -122,4 +122,4 @@ ScanOutcome ScanIntoIndex(LineScanner& scanner, IndexWriter& writer, StopFn stop
   return outcome;
 }
 
-}  // namespace viewer
+}  // namespace quotedb

@@ -1,4 +1,4 @@
-#include "viewer/pair_commit.h"
+#include "quotedb/pair_commit.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/descriptor.h"
 #include "dos/extended_attributes.h"
 #include "dos/fd.h"
 
-namespace viewer {
+namespace quotedb {
 namespace {
 
 std::string DirectoryOf(const std::string& path) {
@@ -22,59 +23,57 @@ std::string DirectoryOf(const std::string& path) {
 // Gives the new file the old one's look; false when it cannot stand in for
 // the old file, which is then written in place.
 bool Dress(int newFd, const std::string& target) {
-  int old = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-  if (old < 0) {
-    int why = errno;
+  dos::OpenedFile old = dos::OpenRegularFile(target, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+  if (old.error != 0) {
     // A first file takes the directory's group, as the BBS's files have it.
     struct stat dir {};
-    if (why == ENOENT && ::stat(DirectoryOf(target).c_str(), &dir) == 0) {
+    if (old.error == ENOENT && ::stat(DirectoryOf(target).c_str(), &dir) == 0) {
       (void)!::fchown(newFd, static_cast<uid_t>(-1), dir.st_gid);
     }
-    return why == ENOENT || why == ELOOP;
+    return old.error == ENOENT || old.error == ELOOP;
   }
-  dos::Fd oldFd(old);
-  struct stat was {}, now {};
-  if (::fstat(old, &was) != 0 || !S_ISREG(was.st_mode) || ::fstat(newFd, &now) != 0) return false;
+  const struct stat& was = old.st;
+  struct stat now {};
+  if (::fstat(newFd, &now) != 0) return false;
   if (was.st_nlink > 1) return false;
   if ((was.st_uid != now.st_uid || was.st_gid != now.st_gid) &&
       ::fchown(newFd, was.st_uid, was.st_gid) != 0)
     return false;
   // The ACL among the attributes; the mode after it and after the owner (a
   // change of owner clears the set-id bits).
-  if (!dos::CopyExtendedAttributes(old, newFd)) return false;
+  if (!dos::CopyExtendedAttributes(old.fd.get(), newFd)) return false;
   return ::fchmod(newFd, was.st_mode & 07777) == 0;
 }
 
-bool CopyRange(int from, int to, int64_t start, int64_t end) {
+bool CopyRange(int from, int to, int64_t start, int64_t end, int& error) {
+  if (::lseek(to, start, SEEK_SET) != start) {
+    error = errno;
+    return false;
+  }
   char buffer[64 * 1024];
   while (start < end) {
     size_t want = static_cast<size_t>(std::min<int64_t>(sizeof buffer, end - start));
-    ssize_t got = ::pread(from, buffer, want, start);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    for (ssize_t done = 0; done < got;) {
-      ssize_t n = ::pwrite(to, buffer + done, static_cast<size_t>(got - done), start + done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      done += n;
-    }
-    start += got;
+    size_t got = dos::ReadUpTo(from, buffer, want, start, &error);
+    if (got == 0) return false;
+    if (!dos::WriteAll(to, {buffer, got}, -1, &error)) return false;
+    start += static_cast<int64_t>(got);
   }
   return true;
 }
 
 // The old file keeps its inode, and with it owner, mode, ACL and links.
 bool WriteInPlace(const NewQuoteFile& f, int& error) {
-  int fd = ::open(f.target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    error = errno;
+  dos::OpenedFile target = dos::OpenRegularFile(f.target, O_WRONLY | O_NONBLOCK | O_NOFOLLOW);
+  if (target.error != 0) {
+    error = target.error;
     return false;
   }
-  dos::Fd target(fd);
+  int fd = target.fd.get();
   struct stat st {};
-  if (::fstat(f.file->Fd(), &st) != 0 || !CopyRange(f.file->Fd(), fd, f.unchanged, st.st_size) ||
+  errno = 0;
+  if (::fstat(f.file->Fd(), &st) != 0 || !CopyRange(f.file->Fd(), fd, f.unchanged, st.st_size, error) ||
       ::ftruncate(fd, st.st_size) != 0 || ::fsync(fd) != 0) {
-    error = errno ? errno : EIO;
+    if (error == 0) error = errno ? errno : EIO;
     return false;
   }
   return true;
@@ -103,7 +102,7 @@ bool CommitQuoteFiles(quotedb::WriterLock& lock, const std::vector<NewQuoteFile>
     int err = 0;
     bool done = inPlace[i] ? WriteInPlace(files[i], err) : files[i].file->Commit(err);
     if (!done) {
-      error = "cannot write " + files[i].target + ": " + std::strerror(err);
+      error = "cannot write " + files[i].target + ": " + dos::OpenErrorText(err);
       partly = i > 0;
       ok = false;
       if (i == 0) break;
@@ -113,4 +112,4 @@ bool CommitQuoteFiles(quotedb::WriterLock& lock, const std::vector<NewQuoteFile>
   return ok;
 }
 
-}  // namespace viewer
+}  // namespace quotedb

@@ -6,9 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "viewer/data_summary.h"
+namespace quotedb {
 
-namespace viewer {
+struct DataSummary {
+  int64_t quotes = 0;  // lines ended by LF, as the index counts them
+  int64_t longest = 0;
+  int64_t shortest = 0;  // without the line end
+  long firstUtf8Line = 0;  // 0: none
+  bool readFailed = false;
+};
 
 class DataTally {
  public:
@@ -31,4 +37,4 @@ class DataTally {
 // A byte of 0x80 or above among `n` bytes.
 bool AnyHighByte(const char* p, size_t n);
 
-}  // namespace viewer
+}  // namespace quotedb

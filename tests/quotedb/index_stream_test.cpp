@@ -1,4 +1,4 @@
-#include "viewer/index_stream.h"
+#include "quotedb/index_stream.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include "dos/fd.h"
 #include "support/temp_dir.h"
 
-namespace viewer {
+namespace quotedb {
 namespace {
 
 TEST(LineScanner, NamesTheFirstLineEndedByLfAlone) {
@@ -36,4 +36,4 @@ TEST(LineScanner, NamesTheFirstLineEndedByLfAlone) {
 }
 
 }  // namespace
-}  // namespace viewer
+}  // namespace quotedb

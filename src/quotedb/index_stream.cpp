@@ -1,4 +1,4 @@
-#include "viewer/index_stream.h"
+#include "quotedb/index_stream.h"
 
 #include <unistd.h>
 
@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <string>
 
+#include "dos/descriptor.h"
+#include "dos/fd.h"
 #include "dos/signals.h"
 
-namespace viewer {
+namespace quotedb {
 
 void LineScanner::CheckLine(int64_t length) {
   if (lineStart_ >= base_) {
@@ -17,8 +19,7 @@ void LineScanner::CheckLine(int64_t length) {
   }
   // Begun in an earlier buffer: read again, as far as an editor's line goes.
   std::string bytes(static_cast<size_t>(std::min<int64_t>(length, 64 * 1024)), '\0');
-  ssize_t n = ::pread(fd_, bytes.data(), bytes.size(), lineStart_);
-  bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  bytes.resize(dos::ReadUpTo(fd_, bytes.data(), bytes.size(), lineStart_));
   tally_.Check(lines_, bytes);
 }
 
@@ -58,18 +59,11 @@ bool LineScanner::ScanAcrossBuffers() {
 }
 
 bool IndexWriter::Flush() {
-  size_t done = 0;
-  while (!failed_ && done < used_) {
-    ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-    if (n < 0 && errno == EINTR && dos::PendingSignal() == 0) continue;
-    if (n <= 0) {
-      failed_ = true;
-      break;
-    }
-    done += static_cast<size_t>(n);
+  if (!failed_ && used_ > 0) {
+    failed_ = !dos::WriteAll(fd_, {reinterpret_cast<const char*>(buffer_.get()), used_});
   }
   used_ = 0;
   return !failed_;
 }
 
-}  // namespace viewer
+}  // namespace quotedb

@@ -1,5 +1,6 @@
-#include "viewer/quiet_rebuild.h"
+#include "quotedb/index_rebuild.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,14 +8,14 @@
 #include <memory>
 
 #include "dos/clock.h"
+#include "dos/descriptor.h"
+#include "dos/fd.h"
 #include "dos/replace_file.h"
 #include "dos/signals.h"
-#include "viewer/index_stream.h"
-#include "viewer/pair_commit.h"
-#include "viewer/quote_file.h"
-#include "viewer/rebuild.h"
+#include "quotedb/index_stream.h"
+#include "quotedb/pair_commit.h"
 
-namespace viewer {
+namespace quotedb {
 namespace {
 
 RebuildOutcome Failed(std::string error) { return {false, 0, std::move(error)}; }
@@ -72,6 +73,11 @@ RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath,
   return outcome;
 }
 
+std::string TooLargeMessage(const std::string& dataPath, int64_t size) {
+  return dataPath + " holds " + std::to_string(size) + " bytes, more than the " +
+         std::to_string(kLargestDataBytes) + " that QUOTE.PTR can point into; QUOTE.PTR kept";
+}
+
 std::string LockFailure(const quotedb::WriterLock& lock, const std::string& kept) {
   if (lock.outcome() == quotedb::WriterLock::Outcome::kInterrupted) return "interrupted; " + kept;
   return lock.Error() + "; nothing changed";
@@ -83,12 +89,9 @@ RebuildOutcome RebuildQuietly(const std::string& dataPath, const std::string& po
   if (!lock.Ok()) return Failed(LockFailure(lock, pointerPath + " kept"));
   // A killed import's copy of QUOTE.DAT goes as the index's own would.
   dos::RemoveStaleTemporaries(RealQuotePath(dataPath));
-  int error = 0;
-  int fd = OpenRegularFile(dataPath, error);
-  if (fd < 0) return Failed(OpenErrorText(dataPath, error));
-  RebuildOutcome outcome = WriteIndexFor(fd, dataPath, pointerPath, lock);
-  ::close(fd);
-  return outcome;
+  dos::OpenedFile data = dos::OpenRegularFile(dataPath, O_RDONLY);
+  if (data.error != 0) return Failed(dataPath + ": " + dos::OpenErrorText(data.error));
+  return WriteIndexFor(data.fd.get(), dataPath, pointerPath, lock);
 }
 
-}  // namespace viewer
+}  // namespace quotedb

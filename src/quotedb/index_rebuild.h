@@ -1,14 +1,15 @@
 #pragma once
-// The index rebuild for scripts: no window, no pause, no keys.
+// Writing QUOTE.PTR for a QUOTE.DAT without a window, a pause or keys: the
+// scan into a new index, put in place under the writers' lock.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "dos/replace_file.h"
-#include "viewer/data_summary.h"
+#include "quotedb/data_tally.h"
 #include "quotedb/quote_lock.h"
 
-namespace viewer {
+namespace quotedb {
 
 struct RebuildOutcome {
   bool ok = false;
@@ -29,6 +30,9 @@ std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::str
 RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath,
                              const std::string& pointerPath, quotedb::WriterLock& lock);
 
+// The sysop's line for a QUOTE.DAT too large for its index.
+std::string TooLargeMessage(const std::string& dataPath, int64_t size);
+
 // The sysop's line for a writers' lock that was not taken.
 std::string LockFailure(const quotedb::WriterLock& lock, const std::string& kept);
 
@@ -36,4 +40,4 @@ std::string LockFailure(const quotedb::WriterLock& lock, const std::string& kept
 RebuildOutcome RebuildQuietly(const std::string& dataPath, const std::string& pointerPath,
                               double waitSeconds = quotedb::kDefaultWriterWaitSeconds);
 
-}  // namespace viewer
+}  // namespace quotedb

@@ -1,11 +1,11 @@
-#include "viewer/data_tally.h"
+#include "quotedb/data_tally.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "viewer/utf8_warning.h"
+#include "quotedb/utf8_line.h"
 
-namespace viewer {
+namespace quotedb {
 
 bool AnyHighByte(const char* p, size_t n) {
   constexpr uint64_t kHigh = 0x8080808080808080ull;
@@ -26,4 +26,4 @@ void DataTally::Check(int64_t number, std::string_view bytes) {
     summary_.firstUtf8Line = static_cast<long>(number);
 }
 
-}  // namespace viewer
+}  // namespace quotedb

@@ -13,7 +13,7 @@
 #include "dos/replace_file.h"
 #include "quotedb/quote_lock.h"
 
-namespace viewer {
+namespace quotedb {
 
 // Where a quote file really is: a link the sysop made is followed, so the
 // new file replaces the link's target, in the target's directory. The path
@@ -34,4 +34,4 @@ struct NewQuoteFile {
 bool CommitQuoteFiles(quotedb::WriterLock& lock, const std::vector<NewQuoteFile>& files,
                       std::string& error, bool& partly);
 
-}  // namespace viewer
+}  // namespace quotedb

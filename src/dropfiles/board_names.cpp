@@ -6,7 +6,10 @@
 namespace dropfiles {
 
 BoardNames BoardNamesOf(const DropFileFormat& format, const Carried& carried) {
-  auto L = [&](size_t i) { return i == 0 ? std::string() : dos::Trimmed(Slot(carried.Lines, i)); };
+  static const std::vector<std::string> kNoLines;
+  const TextLines* kept = CarriedLines(carried);
+  const std::vector<std::string>& lines = kept ? kept->Lines : kNoLines;
+  auto L = [&](size_t i) { return i == 0 ? std::string() : dos::Trimmed(Slot(lines, i)); };
   const BoardLines& at = format.Board;
   BoardNames names;
   names.Bbs = L(at.Bbs);

@@ -39,7 +39,7 @@ std::string CodeOfBaudRate(const std::string& baudRate) {
 
 void ReadCallInfo(DropContext& dc) {
   auto& rec = dc.rec;
-  const auto& lines = ReadDropLines(dc, kCallInfoLocation, kCallInfoLines);
+  const auto& lines = ReadDropLines<CallInfoCarried>(dc, kCallInfoLocation, kCallInfoLines);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
   rec.UserName = L(1);
@@ -82,8 +82,8 @@ void ReadCallInfo(DropContext& dc) {
   rec.LocalDisplay = -1;
 }
 
-std::vector<std::string> CallInfoLines(const CallerRecord& rec, const Carried& carried) {
-  auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
+std::vector<std::string> CallInfoLines(const CallerRecord& rec, const CallInfoCarried& kept) {
+  auto L = [&](size_t i) -> const std::string& { return Slot(kept.File.Lines, i); };
   return {
       rec.UserName,
       CodeOfBaudRate(rec.BaudRate),
@@ -125,7 +125,8 @@ std::vector<std::string> CallInfoLines(const CallerRecord& rec, const Carried& c
 }
 
 void WriteCallInfo(DropContext& dc) {
-  WriteTextLines(dc, CallInfoLines(dc.rec, dc.carried));
+  const auto& kept = CarriedAs<CallInfoCarried>(dc.carried);
+  WriteTextLines(dc, CallInfoLines(dc.rec, kept), kept.File.LineEnd);
 }
 
 }  // namespace dropfiles

@@ -13,6 +13,6 @@ std::string CodeOfBaudRate(const std::string& baudRate);
 
 void ReadCallInfo(DropContext& dc);
 void WriteCallInfo(DropContext& dc);
-std::vector<std::string> CallInfoLines(const CallerRecord& rec, const Carried& carried);
+std::vector<std::string> CallInfoLines(const CallerRecord& rec, const CallInfoCarried& kept);
 
 }  // namespace dropfiles

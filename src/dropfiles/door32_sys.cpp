@@ -16,10 +16,9 @@ constexpr size_t kKeptLines = 1000;
 // Line 1: 0 local, 1 serial, 2 telnet.
 constexpr int16_t kLocalComm = 0;
 
-// Set when line 9 held more than the record takes: one host writes the
-// seconds left there, and a long allowance is then no reason to refuse the
-// caller. The line then goes back as read.
-inline constexpr const char* kTimeKeptKey = "door32.time-kept";
+// Line 9 may hold more than the record takes: one host writes the seconds
+// left there, and a long allowance is then no reason to refuse the caller.
+// The line then goes back as read.
 constexpr double kMostMinutes = 32767;
 
 // Emulation: 0 ASCII, 1 ANSI, 2 Avatar, 3 RIP, 4 the fullest graphics: from
@@ -35,10 +34,10 @@ bool AnsiEmulation(const std::string& line) {
 // Only digits name a descriptor: a host elsewhere writes its own kind of
 // handle there (or -1 for none), and the line is then chosen as if the file
 // named none.
-std::string HandleText(const std::string& line) {
+int HandleOf(const std::string& line) {
   std::string t = dos::Trimmed(line);
-  if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return "-1";
-  return dos::DigitsOf(dos::LongOf(t));
+  if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return static_cast<int>(dos::LongOf(t));
 }
 
 }  // namespace
@@ -46,11 +45,12 @@ std::string HandleText(const std::string& line) {
 void ReadDoor32Sys(DropContext& dc) {
   auto& rec = dc.rec;
   // Not trimmed, so every line but the time goes back byte for byte.
-  const auto& lines = ReadDropLines(dc, kDoor32SysLocation, kKeptLines, false);
+  const auto& lines = ReadDropLines<Door32SysCarried>(dc, kDoor32SysLocation, kKeptLines, false);
+  auto& kept = std::get<Door32SysCarried>(dc.carried);
   auto L = [&](size_t i) { return dos::Trimmed(Slot(lines, i)); };
 
   int16_t commType = dos::IntOf(L(1));
-  dc.carried.Texts[kDoor32HandleKey] = HandleText(L(2));
+  kept.Handle = HandleOf(L(2));
   if (commType == kLocalComm) {
     rec.ComPort = 0;
     rec.ComPortName = "COM0";
@@ -70,7 +70,7 @@ void ReadDoor32Sys(DropContext& dc) {
   rec.SecLevel = dos::LongOf(L(8));
   if (std::abs(dos::NumberOf(L(9))) > kMostMinutes) {
     rec.TimeLeft = dos::NumberOf(L(9)) > 0 ? static_cast<int16_t>(kMostMinutes) : 0;
-    dc.carried.Texts[kTimeKeptKey] = "1";
+    kept.TimeKept = true;
   } else {
     rec.TimeLeft = dos::IntOf(L(9));
   }
@@ -84,20 +84,18 @@ void ReadDoor32Sys(DropContext& dc) {
   rec.LastDate = TodayDate(dc.clock);
 }
 
-std::vector<std::string> Door32SysLines(const CallerRecord& rec, const Carried& carried) {
-  std::vector<std::string> out = carried.Lines;
+std::vector<std::string> Door32SysLines(const CallerRecord& rec, const Door32SysCarried& kept) {
+  std::vector<std::string> out = kept.File.Lines;
   if (out.size() < kDoor32Lines) out.resize(kDoor32Lines);
-  if (!carried.Texts.contains(kTimeKeptKey)) out[kTimeLine - 1] = dos::DigitsOf(rec.TimeRemaining);
+  if (!kept.TimeKept) out[kTimeLine - 1] = dos::DigitsOf(rec.TimeRemaining);
   return out;
 }
 
 void WriteDoor32Sys(DropContext& dc) {
-  WriteTextLines(dc, Door32SysLines(dc.rec, dc.carried));
+  const auto& kept = CarriedAs<Door32SysCarried>(dc.carried);
+  WriteTextLines(dc, Door32SysLines(dc.rec, kept), kept.File.LineEnd);
 }
 
-int Door32HandleOf(const Carried& carried) {
-  auto it = carried.Texts.find(kDoor32HandleKey);
-  return it == carried.Texts.end() ? -1 : static_cast<int>(dos::LongOf(it->second));
-}
+int Door32HandleOf(const Carried& carried) { return CarriedAs<Door32SysCarried>(carried).Handle; }
 
 }  // namespace dropfiles

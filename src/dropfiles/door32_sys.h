@@ -8,12 +8,9 @@ namespace dropfiles {
 
 constexpr int kDoor32SysLocation = 32;
 
-// Where the reader leaves the line-2 handle for the line's opening.
-inline constexpr const char* kDoor32HandleKey = "door32.handle";
-
 void ReadDoor32Sys(DropContext& dc);
 void WriteDoor32Sys(DropContext& dc);
-std::vector<std::string> Door32SysLines(const CallerRecord& rec, const Carried& carried);
+std::vector<std::string> Door32SysLines(const CallerRecord& rec, const Door32SysCarried& kept);
 
 // The descriptor line 2 named, or -1 when the file named none (or is not a
 // DOOR32.SYS).

@@ -19,7 +19,7 @@ std::string YesText(int16_t flag) { return flag == -1 ? "Y" : "N"; }
 
 void ReadDoorSys(DropContext& dc) {
   auto& rec = dc.rec;
-  const auto& lines = ReadDropLines(dc, kDoorSysLocation, kDoorSysLines);
+  const auto& lines = ReadDropLines<DoorSysCarried>(dc, kDoorSysLocation, kDoorSysLines);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
   rec.ComPortName = dos::UpperCase(L(1)) == "LOCAL" ? "COM0:" : L(1);
@@ -68,8 +68,8 @@ void ReadDoorSys(DropContext& dc) {
   if (rec.LogonTime.empty()) SetLogonTimeNow(rec, dc.clock);
 }
 
-std::vector<std::string> DoorSysLines(const CallerRecord& rec, const Carried& carried) {
-  auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
+std::vector<std::string> DoorSysLines(const CallerRecord& rec, const DoorSysCarried& kept) {
+  auto L = [&](size_t i) -> const std::string& { return Slot(kept.File.Lines, i); };
   std::vector<std::string> out = {
       rec.ComPortName,
       L(2),
@@ -109,7 +109,7 @@ std::vector<std::string> DoorSysLines(const CallerRecord& rec, const Carried& ca
   // many lines as it had, its empty lines empty, since stopping there would
   // drop the lines after them.
   bool whole = !L(33).empty() && !L(34).empty();
-  size_t read = std::min(carried.Lines.size(), kDoorSysLines);
+  size_t read = std::min(kept.File.Lines.size(), kDoorSysLines);
   size_t last = whole ? kDoorSysLines : std::max(read, L(33).empty() ? size_t{32} : size_t{33});
   for (size_t i = 33; i <= last; ++i) {
     if (!whole && L(i).empty()) {
@@ -130,7 +130,8 @@ std::vector<std::string> DoorSysLines(const CallerRecord& rec, const Carried& ca
 }
 
 void WriteDoorSys(DropContext& dc) {
-  WriteTextLines(dc, DoorSysLines(dc.rec, dc.carried));
+  const auto& kept = CarriedAs<DoorSysCarried>(dc.carried);
+  WriteTextLines(dc, DoorSysLines(dc.rec, kept), kept.File.LineEnd);
 }
 
 }  // namespace dropfiles

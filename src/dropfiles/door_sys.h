@@ -11,6 +11,6 @@ void ReadDoorSys(DropContext& dc);
 void WriteDoorSys(DropContext& dc);
 
 // The lines WriteDoorSys writes, without writing them.
-std::vector<std::string> DoorSysLines(const CallerRecord& rec, const Carried& carried);
+std::vector<std::string> DoorSysLines(const CallerRecord& rec, const DoorSysCarried& kept);
 
 }  // namespace dropfiles

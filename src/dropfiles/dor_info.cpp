@@ -23,7 +23,7 @@ int16_t NodeOfDorInfoName(const std::string& path) {
 
 void ReadDorInfo(DropContext& dc) {
   auto& rec = dc.rec;
-  const auto& lines = ReadDropLines(dc, kDorInfoLocation, kDorInfoLines);
+  const auto& lines = ReadDropLines<DorInfoCarried>(dc, kDorInfoLocation, kDorInfoLines);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
   rec.ComPortName = L(4);
@@ -56,8 +56,8 @@ void ReadDorInfo(DropContext& dc) {
   rec.LastDate = "01-01-80";
 }
 
-std::vector<std::string> DorInfoLines(const CallerRecord& rec, const Carried& carried) {
-  auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
+std::vector<std::string> DorInfoLines(const CallerRecord& rec, const DorInfoCarried& kept) {
+  auto L = [&](size_t i) -> const std::string& { return Slot(kept.File.Lines, i); };
   std::vector<std::string> out = {
       dos::Trimmed(L(1)),
       L(2),
@@ -77,7 +77,8 @@ std::vector<std::string> DorInfoLines(const CallerRecord& rec, const Carried& ca
 }
 
 void WriteDorInfo(DropContext& dc) {
-  WriteTextLines(dc, DorInfoLines(dc.rec, dc.carried));
+  const auto& kept = CarriedAs<DorInfoCarried>(dc.carried);
+  WriteTextLines(dc, DorInfoLines(dc.rec, kept), kept.File.LineEnd);
 }
 
 }  // namespace dropfiles

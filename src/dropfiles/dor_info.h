@@ -15,6 +15,6 @@ int16_t NodeOfDorInfoName(const std::string& path);
 
 void ReadDorInfo(DropContext& dc);
 void WriteDorInfo(DropContext& dc);
-std::vector<std::string> DorInfoLines(const CallerRecord& rec, const Carried& carried);
+std::vector<std::string> DorInfoLines(const CallerRecord& rec, const DorInfoCarried& kept);
 
 }  // namespace dropfiles

@@ -2,7 +2,6 @@
 // What a drop-file reader and its writer share: the caller record, the values
 // the format keeps for its own write-back, and the few services they call.
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -10,17 +9,10 @@
 #include "dos/pinned_file.h"
 #include "dos/run_error.h"
 #include "dropfiles/caller_record.h"
+#include "dropfiles/carried.h"
 #include "dropfiles/formats.h"
 
 namespace dropfiles {
-
-// Values a format needs only for its write-back, kept as they were read.
-struct Carried {
-  std::vector<std::string> Lines;           // the lines of a text drop file, slot i at [i-1]
-  std::string LineEnd = "\r\n";             // the line end the file was written with
-  std::map<std::string, std::string> Bytes;  // binary records, by file
-  std::map<std::string, std::string> Texts;  // other carried values, by name
-};
 
 struct DropContext {
   CallerRecord& rec;

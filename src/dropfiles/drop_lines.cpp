@@ -9,14 +9,6 @@
 
 namespace dropfiles {
 
-const std::vector<std::string>& ReadDropLines(DropContext& dc, int location, size_t maxLines,
-                                              bool trim) {
-  TextLines file = ReadDropTextLines(dc.path, location, maxLines, trim);
-  dc.carried.Lines = std::move(file.Lines);
-  dc.carried.LineEnd = file.LineEnd;
-  return dc.carried.Lines;
-}
-
 int16_t PortNumberOf(const std::string& comPortName, int location) {
   if (comPortName.size() < 3) throw dos::RunError(dos::kIllegalFunctionCall, location);
   return dos::IntOf(comPortName.substr(3));

@@ -11,9 +11,14 @@
 namespace dropfiles {
 
 // The presence check, then up to maxLines lines of dc.path, kept with
-// their line end in dc.carried for the writer.
+// their line end in dc.carried, as the format's Values, for the writer.
+template <class Values>
 const std::vector<std::string>& ReadDropLines(DropContext& dc, int location, size_t maxLines,
-                                              bool trim = true);
+                                              bool trim = true) {
+  Values& kept = dc.carried.emplace<Values>();
+  kept.File = ReadDropTextLines(dc.path, location, maxLines, trim);
+  return kept.File.Lines;
+}
 
 // Int of the port name without its first three characters ("COM2" gives 2);
 // a name shorter than that is an Illegal Function Call at `location`.

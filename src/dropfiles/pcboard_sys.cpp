@@ -15,7 +15,7 @@ std::string FlagText(int16_t flag) { return dos::TextOf(flag); }
 
 }  // namespace
 
-void ReadNodeRecord(DropContext& dc, const std::string& path) {
+std::string ReadNodeRecord(DropContext& dc, const std::string& path) {
   auto& rec = dc.rec;
   bool kind1 = dc.kind == DropFileKind::kPcboardSys;
   std::string asRead = ReadRecord(path, 0, kPcboardSysLength);
@@ -24,7 +24,6 @@ void ReadNodeRecord(DropContext& dc, const std::string& path) {
   rec.BaudRate = dos::UpperCase(dos::Trimmed(f.Text(18, 5)));
   rec.DteRate = dos::Trimmed(f.Text(13, 5));
   if (rec.BaudRate.empty()) throw DropFileEnd{};
-  dc.carried.Bytes[kPcboardSysKey] = asRead;
 
   rec.LocalDisplay = FlagOf(f.Text(0, 2));
   rec.PrinterOn = FlagOf(f.Text(2, 2));
@@ -42,23 +41,25 @@ void ReadNodeRecord(DropContext& dc, const std::string& path) {
   rec.TimeLeft = f.Int(109);
   rec.NodeNum = f.Byte(111);
   rec.ComPort = dos::IntOf(f.Text(125, 1));
-  if (!kind1) return;
+  if (!kind1) return asRead;
   rec.Password = dos::Trimmed(f.Text(40, 12));
   rec.TimeUsed = f.Int(54);
-  dc.carried.Texts[kLanguageKey] = f.Text(80, 4);
   rec.UserName = dos::Trimmed(f.Text(84, 25));
+  return asRead;
 }
 
 void ReadPcboardSys(DropContext& dc) {
   ReadDropFile(dc.path, kPcboardSysLocation);
-  ReadNodeRecord(dc, dc.path);
+  auto& kept = dc.carried.emplace<PcboardSysCarried>();
+  kept.NodeRecord = ReadNodeRecord(dc, dc.path);
+  kept.Language = RecordFields(kept.NodeRecord, kPcboardSysLength).Text(80, 4);
   ReadPcboardDat(dc);
-  ReadUsersRecord(dc, true);
+  kept.UsersRecord = ReadUsersRecord(dc, true);
 }
 
-std::string PcboardSysBytes(const CallerRecord& rec, const Carried& carried, bool withLanguage) {
-  auto it = carried.Bytes.find(kPcboardSysKey);
-  RecordFields f(it == carried.Bytes.end() ? std::string() : it->second, kPcboardSysLength);
+std::string PcboardSysBytes(const CallerRecord& rec, const std::string& asRead,
+                            const std::optional<std::string>& language) {
+  RecordFields f(asRead, kPcboardSysLength);
   f.PutText(0, 2, FlagText(rec.LocalDisplay));
   f.PutText(2, 2, FlagText(rec.PrinterOn));
   f.PutText(4, 2, FlagText(rec.PageBell));
@@ -67,18 +68,16 @@ std::string PcboardSysBytes(const CallerRecord& rec, const Carried& carried, boo
   f.PutInt(54, rec.TimeUsed);
   f.PutText(11, 1, rec.GraphicsMode);
   f.PutText(8, 1, rec.SysopNextFlag);
-  if (withLanguage) {
-    auto lang = carried.Texts.find(kLanguageKey);
-    f.PutText(80, 4, dos::Trimmed(lang == carried.Texts.end() ? std::string() : lang->second));
-  }
+  if (language) f.PutText(80, 4, dos::Trimmed(*language));
   return f.Bytes();
 }
 
 void WritePcboardSys(DropContext& dc) {
   // Every byte is worked out before any is written: a value that does not
   // fit leaves all files as they were.
-  std::string users = UsersRecordBytes(dc.rec, dc.carried);
-  std::string node = PcboardSysBytes(dc.rec, dc.carried, true);
+  const auto& kept = CarriedAs<PcboardSysCarried>(dc.carried);
+  std::string users = UsersRecordBytes(dc.rec, kept.UsersRecord);
+  std::string node = PcboardSysBytes(dc.rec, kept.NodeRecord, kept.Language);
   WriteRecordInPlace(dc.rec.UsersFilePath, UsersRecordOffset(dc.rec.UserRecNum), users);
   WriteDropRecordInPlace(dc, 0, node);
 }

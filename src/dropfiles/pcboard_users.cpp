@@ -35,17 +35,16 @@ int64_t UsersRecordOffset(int16_t userRecNum) {
   return (static_cast<int64_t>(userRecNum) - 1) * static_cast<int64_t>(kUsersRecordLength);
 }
 
-void ReadUsersRecord(DropContext& dc, bool allFields) {
+std::string ReadUsersRecord(DropContext& dc, bool allFields) {
   auto& rec = dc.rec;
   FileLength(rec.UsersFilePath);  // a missing users file is reported before the record number
   if (rec.UserRecNum <= 0) throw dos::RunError(dos::kBadRecordNumber);
   std::string asRead = ReadRecord(rec.UsersFilePath, UsersRecordOffset(rec.UserRecNum), kUsersRecordLength);
-  dc.carried.Bytes[kUsersRecordKey] = asRead;
   RecordFields f(asRead, kUsersRecordLength);
 
   rec.LastDate = LastDateOfField(f.Text(87, 6));
   rec.ExpireDate = f.Text(185, 6);
-  if (!allFields) return;
+  if (!allFields) return asRead;
   rec.City = dos::Trimmed(f.Text(25, 24));
   rec.DataPhone = dos::Trimmed(f.Text(61, 13));
   rec.HomePhone = dos::Trimmed(f.Text(74, 13));
@@ -57,11 +56,11 @@ void ReadUsersRecord(DropContext& dc, bool allFields) {
   rec.Uploads = f.Int(111);
   rec.Downloads = f.Int(113);
   rec.Comment = f.Text(123, 30);
+  return asRead;
 }
 
-std::string UsersRecordBytes(const CallerRecord& rec, const Carried& carried) {
-  auto it = carried.Bytes.find(kUsersRecordKey);
-  RecordFields f(it == carried.Bytes.end() ? std::string() : it->second, kUsersRecordLength);
+std::string UsersRecordBytes(const CallerRecord& rec, const std::string& asRead) {
+  RecordFields f(asRead, kUsersRecordLength);
   f.PutText(25, 24, rec.City);
   f.PutText(61, 13, rec.DataPhone);
   f.PutText(74, 13, rec.HomePhone);

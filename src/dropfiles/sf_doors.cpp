@@ -22,7 +22,7 @@ void ReadSfDoors(DropContext& dc) {
   rec.LastDate = TodayDate(dc.clock);
   SetLogonTimeNow(rec, dc.clock);
   rec.TimesOn = 1;
-  const auto& lines = ReadDropLines(dc, kSfDoorsLocation, kSfDoorsLines);
+  const auto& lines = ReadDropLines<SfDoorsCarried>(dc, kSfDoorsLocation, kSfDoorsLines);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
   rec.UserRecNum = dos::IntOf(L(1));
@@ -52,8 +52,8 @@ void ReadSfDoors(DropContext& dc) {
   rec.City = L(32);
 }
 
-std::vector<std::string> SfDoorsLines(const CallerRecord& rec, const Carried& carried) {
-  auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
+std::vector<std::string> SfDoorsLines(const CallerRecord& rec, const SfDoorsCarried& kept) {
+  auto L = [&](size_t i) -> const std::string& { return Slot(kept.File.Lines, i); };
   std::vector<std::string> out = {
       dos::DigitsOf(rec.UserRecNum),
       rec.UserName,
@@ -88,7 +88,8 @@ std::vector<std::string> SfDoorsLines(const CallerRecord& rec, const Carried& ca
 }
 
 void WriteSfDoors(DropContext& dc) {
-  WriteTextLines(dc, SfDoorsLines(dc.rec, dc.carried));
+  const auto& kept = CarriedAs<SfDoorsCarried>(dc.carried);
+  WriteTextLines(dc, SfDoorsLines(dc.rec, kept), kept.File.LineEnd);
 }
 
 }  // namespace dropfiles

@@ -12,6 +12,6 @@ std::string LogonTimeOfSeconds(int32_t seconds);
 
 void ReadSfDoors(DropContext& dc);
 void WriteSfDoors(DropContext& dc);
-std::vector<std::string> SfDoorsLines(const CallerRecord& rec, const Carried& carried);
+std::vector<std::string> SfDoorsLines(const CallerRecord& rec, const SfDoorsCarried& kept);
 
 }  // namespace dropfiles

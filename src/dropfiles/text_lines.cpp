@@ -15,6 +15,7 @@
 #include "dos/fd.h"
 #include "dos/run_error.h"
 #include "dos/signals.h"
+#include "dropfiles/drop_context.h"
 
 namespace dropfiles {
 namespace {
@@ -130,9 +131,10 @@ void ReplaceFile(const std::string& givenPath, const std::string& bytes) {
   throw dos::RunError(dos::kPathFileAccessError);
 }
 
-void WriteTextLines(const DropContext& dc, const std::vector<std::string>& lines) {
+void WriteTextLines(const DropContext& dc, const std::vector<std::string>& lines,
+                    const std::string& lineEnd) {
   std::string bytes;
-  for (const auto& l : lines) bytes += l + dc.carried.LineEnd;
+  for (const auto& l : lines) bytes += l + lineEnd;
   if (dc.pin) ReplaceFile(*dc.pin, bytes);
   else ReplaceFile(dc.path, bytes);
 }

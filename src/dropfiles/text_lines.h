@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "dos/clock.h"
 #include "dos/pinned_file.h"
-#include "dropfiles/drop_context.h"
 
 namespace dropfiles {
+
+struct DropContext;
 
 struct TextLines {
   std::vector<std::string> Lines;
@@ -42,9 +44,10 @@ void ReplaceFile(const std::string& path, const std::string& bytes);
 // rewritten in place.
 void ReplaceFile(const dos::PinnedFile& pin, const std::string& bytes);
 
-// The drop file's lines, each ended as the file was, written back to the
-// pinned file when there is one, else to dc.path.
-void WriteTextLines(const DropContext& dc, const std::vector<std::string>& lines);
+// The drop file's lines, each ended by lineEnd, written back to the pinned
+// file when there is one, else to dc.path.
+void WriteTextLines(const DropContext& dc, const std::vector<std::string>& lines,
+                    const std::string& lineEnd);
 
 // LogonTime HH:MM as a minute of the day.
 int16_t LogonMinuteOf(const std::string& logonTime);

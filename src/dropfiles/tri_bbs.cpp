@@ -16,7 +16,7 @@ constexpr size_t kKeptLines = 1000;
 void ReadTriBbs(DropContext& dc) {
   auto& rec = dc.rec;
   // Not trimmed: "0 " on the rate line is a rate, not a local caller.
-  const auto& lines = ReadDropLines(dc, kTriBbsLocation, kKeptLines, false);
+  const auto& lines = ReadDropLines<TriBbsCarried>(dc, kTriBbsLocation, kKeptLines, false);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
   rec.UserRecNum = dos::IntOf(L(1));
@@ -48,8 +48,8 @@ void ReadTriBbs(DropContext& dc) {
   rec.LastDate = "01-01-80";
 }
 
-std::vector<std::string> TriBbsLines(const CallerRecord& rec, const Carried& carried) {
-  auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
+std::vector<std::string> TriBbsLines(const CallerRecord& rec, const TriBbsCarried& kept) {
+  auto L = [&](size_t i) -> const std::string& { return Slot(kept.File.Lines, i); };
   std::vector<std::string> out = {
       dos::DigitsOf(rec.UserRecNum),
       rec.UserName,
@@ -70,12 +70,13 @@ std::vector<std::string> TriBbsLines(const CallerRecord& rec, const Carried& car
       L(17),
       rec.SysopName,
   };
-  for (size_t i = kTriBbsLines; i < carried.Lines.size(); ++i) out.push_back(carried.Lines[i]);
+  for (size_t i = kTriBbsLines; i < kept.File.Lines.size(); ++i) out.push_back(kept.File.Lines[i]);
   return out;
 }
 
 void WriteTriBbs(DropContext& dc) {
-  WriteTextLines(dc, TriBbsLines(dc.rec, dc.carried));
+  const auto& kept = CarriedAs<TriBbsCarried>(dc.carried);
+  WriteTextLines(dc, TriBbsLines(dc.rec, kept), kept.File.LineEnd);
 }
 
 }  // namespace dropfiles

@@ -9,6 +9,6 @@ constexpr int kTriBbsLocation = 73;
 
 void ReadTriBbs(DropContext& dc);
 void WriteTriBbs(DropContext& dc);
-std::vector<std::string> TriBbsLines(const CallerRecord& rec, const Carried& carried);
+std::vector<std::string> TriBbsLines(const CallerRecord& rec, const TriBbsCarried& kept);
 
 }  // namespace dropfiles

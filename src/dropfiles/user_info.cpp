@@ -20,16 +20,23 @@ std::string DoorSysBeside(const std::string& userInfoPath) {
 }
 
 void ReadUserInfoAfterDoorSys(DropContext& dc) {
-  DropContext doorSys = dc;
-  doorSys.path = DoorSysBeside(dc.path);
-  doorSys.kind = DropFileKind::kDoorSys;
+  // DOOR.SYS goes back untouched: what its reader keeps for a write-back
+  // is dropped.
+  Carried doorSysLines;
+  DropContext doorSys{.rec = dc.rec,
+                      .carried = doorSysLines,
+                      .clock = dc.clock,
+                      .env = dc.env,
+                      .configLines = dc.configLines,
+                      .path = DoorSysBeside(dc.path),
+                      .kind = DropFileKind::kDoorSys};
   ReadDoorSys(doorSys);
   ReadUserInfo(dc);
 }
 
 void ReadUserInfo(DropContext& dc) {
   auto& rec = dc.rec;
-  const auto& lines = ReadDropLines(dc, kUserInfoLocation, kUserInfoLines);
+  const auto& lines = ReadDropLines<UserInfoCarried>(dc, kUserInfoLocation, kUserInfoLines);
   auto L = [&](size_t i) -> const std::string& { return Slot(lines, i); };
 
   rec.UserName = L(1);
@@ -42,8 +49,8 @@ void ReadUserInfo(DropContext& dc) {
   for (size_t i : {17u, 18u}) dos::LongOf(L(i));
 }
 
-std::vector<std::string> UserInfoLines(const CallerRecord& rec, const Carried& carried) {
-  auto L = [&](size_t i) -> const std::string& { return Slot(carried.Lines, i); };
+std::vector<std::string> UserInfoLines(const CallerRecord& rec, const UserInfoCarried& kept) {
+  auto L = [&](size_t i) -> const std::string& { return Slot(kept.File.Lines, i); };
   return {
       rec.UserName,
       rec.BaudRate,
@@ -68,7 +75,8 @@ std::vector<std::string> UserInfoLines(const CallerRecord& rec, const Carried& c
 }
 
 void WriteUserInfo(DropContext& dc) {
-  WriteTextLines(dc, UserInfoLines(dc.rec, dc.carried));
+  const auto& kept = CarriedAs<UserInfoCarried>(dc.carried);
+  WriteTextLines(dc, UserInfoLines(dc.rec, kept), kept.File.LineEnd);
 }
 
 }  // namespace dropfiles

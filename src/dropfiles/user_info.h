@@ -17,6 +17,6 @@ void ReadUserInfoAfterDoorSys(DropContext& dc);
 
 void ReadUserInfo(DropContext& dc);
 void WriteUserInfo(DropContext& dc);
-std::vector<std::string> UserInfoLines(const CallerRecord& rec, const Carried& carried);
+std::vector<std::string> UserInfoLines(const CallerRecord& rec, const UserInfoCarried& kept);
 
 }  // namespace dropfiles

@@ -48,19 +48,19 @@ int32_t DayNumberOf(const std::string& yymmdd) {
 
 void ReadUsersSys(DropContext& dc) {
   auto& rec = dc.rec;
-  std::string nodePath = NodeRecordPath(dc.path);
-  dc.carried.Texts[kNodeRecordPathKey] = nodePath;
-  if (FileLength(nodePath) < static_cast<int64_t>(kPcboardSysLength)) {
+  auto& kept = dc.carried.emplace<UsersSysCarried>();
+  kept.NodeRecordPath = NodeRecordPath(dc.path);
+  if (FileLength(kept.NodeRecordPath) < static_cast<int64_t>(kPcboardSysLength)) {
     throw DropFileEnd{"Error reading PCBOARD.SYS"};
   }
-  ReadNodeRecord(dc, nodePath);
+  kept.NodeRecord = ReadNodeRecord(dc, kept.NodeRecordPath);
   ReadPcboardDat(dc);
-  ReadUsersRecord(dc, false);
+  kept.UsersRecord = ReadUsersRecord(dc, false);
 
   std::string asRead = ReadRecord(dc.path, 0, kUsersSysLong);
   int16_t usersSysVersion = RecordFields(asRead, kUsersSysLong).Int(0);
   if (usersSysVersion < kUsersSysLongVersion) asRead.resize(std::min(asRead.size(), kUsersSysShort));
-  dc.carried.Bytes[kUsersSysKey] = asRead;
+  kept.Record = asRead;
   RecordFields f(asRead, kUsersSysLong);
 
   rec.UserName = NulFreeTrimmed(f.Text(40, 26));
@@ -81,9 +81,8 @@ void ReadUsersSys(DropContext& dc) {
   if (HoldsAlias(asRead)) rec.Alias = f.Text(258, 1) == "0" ? "" : NulFreeTrimmed(f.Text(259, 26));
 }
 
-std::string UsersSysBytes(const CallerRecord& rec, const Carried& carried, const std::string& hourMinute) {
-  auto it = carried.Bytes.find(kUsersSysKey);
-  std::string asRead = it == carried.Bytes.end() ? std::string() : it->second;
+std::string UsersSysBytes(const CallerRecord& rec, const std::string& asRead,
+                          const std::string& hourMinute) {
   RecordFields f(asRead, kUsersSysLong);
   f.PutByte(39, 1);
   f.PutText(134, 6, hourMinute + " ");
@@ -100,11 +99,12 @@ std::string UsersSysBytes(const CallerRecord& rec, const Carried& carried, const
 void WriteUsersSys(DropContext& dc) {
   // Every byte is worked out before any is written: a value that does not
   // fit leaves all files as they were.
-  std::string users = UsersRecordBytes(dc.rec, dc.carried);
-  std::string node = PcboardSysBytes(dc.rec, dc.carried, false);
-  std::string usersSys = UsersSysBytes(dc.rec, dc.carried, CurrentHourMinute(dc.clock));
+  const auto& kept = CarriedAs<UsersSysCarried>(dc.carried);
+  std::string users = UsersRecordBytes(dc.rec, kept.UsersRecord);
+  std::string node = PcboardSysBytes(dc.rec, kept.NodeRecord, std::nullopt);
+  std::string usersSys = UsersSysBytes(dc.rec, kept.Record, CurrentHourMinute(dc.clock));
   WriteRecordInPlace(dc.rec.UsersFilePath, UsersRecordOffset(dc.rec.UserRecNum), users);
-  WriteRecordInPlace(dc.carried.Texts[kNodeRecordPathKey], 0, node);
+  WriteRecordInPlace(kept.NodeRecordPath, 0, node);
   WriteDropRecordInPlace(dc, 0, usersSys);
 }
 

@@ -11,10 +11,6 @@ namespace dropfiles {
 constexpr size_t kUsersSysShort = 258;
 constexpr size_t kUsersSysLong = 285;
 constexpr int16_t kUsersSysLongVersion = 1500;
-// The USERS.SYS record as read, in Carried::Bytes; the PCBOARD.SYS beside it
-// in Carried::Texts.
-inline const std::string kUsersSysKey = "USERS.SYS";
-inline const std::string kNodeRecordPathKey = "PcboardSysPath";
 
 // Days counted from the start of 1900 as the record stores them: years of
 // 365.25 days and months without a leap day, so not a calendar's count.
@@ -26,8 +22,9 @@ void ReadUsersSys(DropContext& dc);
 // The users-file record, the PCBOARD.SYS beside USERS.SYS, then USERS.SYS.
 void WriteUsersSys(DropContext& dc);
 
-// The USERS.SYS record to write back, stamped with the time `hourMinute`.
-std::string UsersSysBytes(const CallerRecord& rec, const Carried& carried,
+// The USERS.SYS record to write back, from the record as read, stamped with
+// the time `hourMinute`.
+std::string UsersSysBytes(const CallerRecord& rec, const std::string& asRead,
                           const std::string& hourMinute);
 
 }  // namespace dropfiles

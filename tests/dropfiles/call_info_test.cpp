@@ -62,7 +62,7 @@ TEST(CallInfo, RateCodesBothWays) {
     l[1] = c.line2;
     Read r(l);
     EXPECT_EQ(r.f.rec.BaudRate, c.baudRate) << c.line2;
-    auto out = CallInfoLines(r.f.rec, r.f.carried);
+    auto out = CallInfoLines(r.f.rec, r.f.Kept<CallInfoCarried>());
     ASSERT_EQ(out.size(), 36u);
     EXPECT_EQ(out[1], c.back) << c.line2;
     EXPECT_EQ(out[2], "Springfield, OR") << c.line2;  // the later lines keep their places
@@ -80,7 +80,7 @@ TEST(CallInfo, LocalRunsAndTheirWriteBack) {
     Read r(l);
     EXPECT_EQ(r.f.rec.BaudRate, "LOCAL") << c.text;
     EXPECT_EQ(r.f.rec.LocalMode, 1) << c.text;
-    auto out = CallInfoLines(r.f.rec, r.f.carried);
+    auto out = CallInfoLines(r.f.rec, r.f.Kept<CallInfoCarried>());
     EXPECT_EQ(out[1], "5") << c.text;
     EXPECT_EQ(out[c.line - 1], c.line == 2 ? "5" : c.text);
   }
@@ -104,7 +104,7 @@ TEST(CallInfo, LinesThirtyOneToThirtySix) {
     EXPECT_EQ(r.f.rec.DteRate, "38400");
     EXPECT_EQ(r.f.rec.ErrorCorrected, -1);
     EXPECT_EQ(r.f.rec.NodeNum, 1);  // node 0 is raised to 1
-    EXPECT_EQ(CallInfoLines(r.f.rec, r.f.carried)[34], "1");
+    EXPECT_EQ(CallInfoLines(r.f.rec, r.f.Kept<CallInfoCarried>())[34], "1");
   }
   l[34] = "4";
   l[32] = "Normal Connection";

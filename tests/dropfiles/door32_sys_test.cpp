@@ -99,7 +99,7 @@ TEST(Door32Sys, MissingLinesReadAsEmptyAndTheWriterStillWritesEleven) {
   EXPECT_EQ(r.f.rec.TimeLeft, 0);
   EXPECT_EQ(r.f.rec.AnsiMode, 0);
   r.f.rec.TimeRemaining = 0;
-  EXPECT_TRUE(SameLines(Door32SysLines(r.f.rec, r.f.carried),
+  EXPECT_TRUE(SameLines(Door32SysLines(r.f.rec, r.f.Kept<Door32SysCarried>()),
                         {"2", "-1", "19200", "Host", "", "", "", "", "0", "", ""}));
 
   Read empty({});
@@ -111,7 +111,7 @@ TEST(Door32Sys, LinesAfterTheEleventhGoBackAsRead) {
   lines.push_back("extra");
   Read r(lines);
   r.f.rec.TimeRemaining = 12;
-  auto out = Door32SysLines(r.f.rec, r.f.carried);
+  auto out = Door32SysLines(r.f.rec, r.f.Kept<Door32SysCarried>());
   ASSERT_EQ(out.size(), 12u);
   EXPECT_EQ(out[8], "12");
   EXPECT_EQ(out[11], "extra");

@@ -133,7 +133,7 @@ TEST(DoorSys, LocalOrBadPortsGiveALocalRun) {
     ReadDoorSys(f.dc);
     EXPECT_EQ(f.rec.BaudRate, "LOCAL") << port;
     EXPECT_EQ(f.rec.ComPort, 0);
-    auto out = DoorSysLines(f.rec, f.carried);
+    auto out = DoorSysLines(f.rec, f.Kept<DoorSysCarried>());
     EXPECT_EQ(out[1], "19200");  // line 2 goes back as read
     if (dos::UpperCase(port) == "LOCAL") {
       EXPECT_EQ(out[0], "COM0:");

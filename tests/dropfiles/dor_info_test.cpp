@@ -77,7 +77,7 @@ TEST(DorInfo, PortsOutsideOneToFifteenGiveALocalRun) {
     EXPECT_EQ(r.f.rec.ComPort, 0) << port;
     EXPECT_EQ(r.f.rec.BaudRate, "LOCAL") << port;
     EXPECT_EQ(r.f.rec.DteRate, "LOCAL") << port;
-    EXPECT_EQ(DorInfoLines(r.f.rec, r.f.carried)[3], "COM0") << port;
+    EXPECT_EQ(DorInfoLines(r.f.rec, r.f.Kept<DorInfoCarried>())[3], "COM0") << port;
   }
 }
 
@@ -92,7 +92,7 @@ TEST(DorInfo, RateLineAndTheLinesThatMayBeMissing) {
   EXPECT_EQ(r.f.rec.LocalMode, 0);
   EXPECT_EQ(r.f.rec.ColorMode, 0);
   r.f.rec.TimeRemaining = 0;
-  auto out = DorInfoLines(r.f.rec, r.f.carried);
+  auto out = DorInfoLines(r.f.rec, r.f.Kept<DorInfoCarried>());
   ASSERT_EQ(out.size(), 12u);  // an empty line 13 is not written
   EXPECT_EQ(out[4], "57600");
   EXPECT_EQ(out[10], "-5");

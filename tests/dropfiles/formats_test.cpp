@@ -34,8 +34,10 @@ TEST(Formats, TheNameChoosesTheFormatFirstMatchFirst) {
 }
 
 TEST(Formats, BoardNamesComeFromTheFormatsOwnLines) {
-  Carried carried;
-  for (int i = 1; i <= 40; ++i) carried.Lines.push_back(" line" + std::to_string(i) + " ");
+  // Any text format's kept lines: the format's board lines choose among them.
+  DoorSysCarried kept;
+  for (int i = 1; i <= 40; ++i) kept.File.Lines.push_back(" line" + std::to_string(i) + " ");
+  Carried carried = kept;
   struct {
     DropFileKind kind;
     const char* bbs;
@@ -51,6 +53,9 @@ TEST(Formats, BoardNamesComeFromTheFormatsOwnLines) {
     EXPECT_EQ(names.Bbs, c.bbs) << static_cast<int>(c.kind);
     EXPECT_EQ(names.Sysop, c.sysop) << static_cast<int>(c.kind);
   }
+  BoardNames none = BoardNamesOf(*FormatOfKind(DropFileKind::kDorInfo), Carried{});  // no lines kept
+  EXPECT_EQ(none.Bbs, "");
+  EXPECT_EQ(none.Sysop, "");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(SfDoors, RateZeroOrNoNumberIsALocalCaller) {
     l[4] = c.line5;
     Read r(l);
     EXPECT_EQ(r.f.rec.BaudRate, c.baudRate) << c.line5;
-    EXPECT_EQ(SfDoorsLines(r.f.rec, r.f.carried)[4], c.back) << c.line5;
+    EXPECT_EQ(SfDoorsLines(r.f.rec, r.f.Kept<SfDoorsCarried>())[4], c.back) << c.line5;
   }
 }
 
@@ -85,7 +85,7 @@ TEST(SfDoors, TrueAndFalseFlags) {
     EXPECT_EQ(r.f.rec.AnsiMode, c.ansi) << c.line10;
     EXPECT_EQ(r.f.rec.ColorMode, c.ansi) << c.line10;
     EXPECT_EQ(r.f.rec.ErrorCorrected, c.errorCorrected) << c.line21;
-    auto out = SfDoorsLines(r.f.rec, r.f.carried);
+    auto out = SfDoorsLines(r.f.rec, r.f.Kept<SfDoorsCarried>());
     EXPECT_EQ(out[9], c.line10);
     EXPECT_EQ(out[20], c.back21);
   }
@@ -95,13 +95,13 @@ TEST(SfDoors, LineThirtyThreeOnlyWhenItHasText) {
   auto l = SfDoors32();
   l.push_back("extra");
   Read extra(l);
-  EXPECT_EQ(SfDoorsLines(extra.f.rec, extra.f.carried).back(), "extra");
+  EXPECT_EQ(SfDoorsLines(extra.f.rec, extra.f.Kept<SfDoorsCarried>()).back(), "extra");
   l.back() = "   ";
   Read blank(l);
-  EXPECT_EQ(SfDoorsLines(blank.f.rec, blank.f.carried).size(), 32u);
+  EXPECT_EQ(SfDoorsLines(blank.f.rec, blank.f.Kept<SfDoorsCarried>()).size(), 32u);
   l.resize(20);
   Read short20(l);
-  auto out = SfDoorsLines(short20.f.rec, short20.f.carried);
+  auto out = SfDoorsLines(short20.f.rec, short20.f.Kept<SfDoorsCarried>());
   ASSERT_EQ(out.size(), 32u);
   EXPECT_EQ(out[23], "0");
   EXPECT_EQ(out[31], "");

@@ -78,7 +78,7 @@ TEST(TriBbs, RateLinesAreNotTrimmed) {
     Read r(l);
     EXPECT_EQ(r.f.rec.BaudRate, c.baud) << '"' << c.line13 << '"';
     EXPECT_EQ(r.f.rec.DteRate, c.dte) << '"' << c.line13 << '"';
-    auto out = TriBbsLines(r.f.rec, r.f.carried);
+    auto out = TriBbsLines(r.f.rec, r.f.Kept<TriBbsCarried>());
     EXPECT_EQ(out[12], c.back13);
     EXPECT_EQ(out[13], c.back14);
     EXPECT_EQ(out[5], "Y");  // line 6 follows AnsiMode, local or not

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "dos/fake_clock.h"
@@ -27,6 +28,13 @@ struct DropFixture {
                             },
                             configLines, "", dropfiles::DropFileKind::kNone};
   std::string& openPath = dc.path;
+
+  // What the reader kept for the writer, as this format's values: a reader
+  // that kept another format's fails the test.
+  template <class Values>
+  const Values& Kept() const {
+    return std::get<Values>(carried);
+  }
 
   // Writes the file and points the context at it.
   std::string Use(const std::string& name, const std::string& bytes) {

@@ -1,3 +1,5 @@
+#include "serial/connect_loopback.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -7,8 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
-#include "serial/socket_line.h"
+#include "dos/fd.h"
+
 
 namespace serial {
 namespace {

@@ -1,8 +1,10 @@
+#include "serial/line_factory.h"
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 
 #include "dos/descriptor.h"
-#include "serial/line_factory.h"
+#include "serial/connect_loopback.h"
 #include "serial/socket_line.h"
 #include "serial/stdio_line.h"
 #include "serial/tty_line.h"

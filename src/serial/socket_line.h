@@ -38,8 +38,4 @@ class SocketLine : public Line {
   bool closed_ = false;
 };
 
-// Connects to 127.0.0.1:port, waiting a few seconds at most. The descriptor,
-// or -1 with the reason in error.
-int ConnectLoopback(int port, std::string& error);
-
 }  // namespace serial

@@ -1,0 +1,294 @@
+# Every source file by name, folder by folder (tests/support is the test
+# harness). A file added to the tree is added here too: the
+# Sources.EveryFileListed test fails otherwise.
+
+set(dos_sources
+  banner.cpp
+  basic_text.cpp
+  clock.cpp
+  command_words.cpp
+  delay.cpp
+  descriptor.cpp
+  extended_attributes.cpp
+  fd.cpp
+  file_exists.cpp
+  file_lock.cpp
+  find_first.cpp
+  font8x8.cpp
+  huge_pages.cpp
+  long_options.cpp
+  pinned_file.cpp
+  process_name.cpp
+  replace_file.cpp
+  run_error.cpp
+  signals.cpp
+  terminal_modes.cpp
+  wildcard.cpp
+)
+set(console_sources
+  cp437.cpp
+  emergency_restore.cpp
+  key_decoder.cpp
+  locale_encoding.cpp
+  model_console.cpp
+  screen_model.cpp
+  terminal_console.cpp
+)
+set(serial_sources
+  connect_loopback.cpp
+  fd_stream.cpp
+  line.cpp
+  line_factory.cpp
+  socket_line.cpp
+  stdio_line.cpp
+  telnet_decoder.cpp
+  tty_line.cpp
+)
+set(dropfiles_sources
+  board_names.cpp
+  call_info.cpp
+  carried.cpp
+  conversions.cpp
+  door32_sys.cpp
+  door_sys.cpp
+  dor_info.cpp
+  drop_lines.cpp
+  formats.cpp
+  gt_user.cpp
+  pcboard_dat.cpp
+  pcboard_io.cpp
+  pcboard_sys.cpp
+  pcboard_users.cpp
+  sf_doors.cpp
+  text_lines.cpp
+  tri_bbs.cpp
+  user_info.cpp
+  users_sys.cpp
+)
+set(quotedb_sources
+  data_tally.cpp
+  index_rebuild.cpp
+  index_stream.cpp
+  pair_check.cpp
+  pair_commit.cpp
+  pointer_entry.cpp
+  quote_index.cpp
+  quote_lock.cpp
+  utf8_line.cpp
+)
+set(framework_sources
+  ansi_color.cpp
+  banner_screen.cpp
+  caller_charset.cpp
+  carrier_lost.cpp
+  color_codes.cpp
+  com.cpp
+  command_line.cpp
+  configuration.cpp
+  data_dir.cpp
+  delay.cpp
+  door_exit.cpp
+  door_print.cpp
+  drop_file_table.cpp
+  environment.cpp
+  error_report.cpp
+  get_key.cpp
+  glyph_text.cpp
+  line_choice.cpp
+  numeric_picture.cpp
+  standard_error.cpp
+  start_up.cpp
+  status_bar.cpp
+  status_line.cpp
+  text_file.cpp
+  visit.cpp
+  write_back.cpp
+)
+set(door_sources
+  closing_pause.cpp
+  door_main.cpp
+  info_options.cpp
+  quote_files.cpp
+  quote_layout.cpp
+  start_check.cpp
+)
+set(viewer_sources
+  cp437_encoder.cpp
+  data_summary.cpp
+  door_fit.cpp
+  duplicate_index.cpp
+  export.cpp
+  help_screen.cpp
+  import.cpp
+  import_codes.cpp
+  import_decode.cpp
+  import_output.cpp
+  import_reader.cpp
+  import_text.cpp
+  lone_lf_warning.cpp
+  long_options.cpp
+  options.cpp
+  plain_line.cpp
+  quote_file.cpp
+  quote_read.cpp
+  quote_window.cpp
+  rebuild.cpp
+  utf8_warning.cpp
+  viewer_main.cpp
+  waits.cpp
+)
+
+set(console_test_sources
+  cp437_test.cpp
+  key_decoder_test.cpp
+  locale_encoding_test.cpp
+  screen_model_test.cpp
+  terminal_console_test.cpp
+)
+set(door_test_sources
+  closing_pause_test.cpp
+  local_run_test.cpp
+  quote_files_test.cpp
+  quote_layout_test.cpp
+  quote_owner_test.cpp
+  quote_pair_test.cpp
+)
+set(dos_test_sources
+  banner_test.cpp
+  basic_text_test.cpp
+  delay_test.cpp
+  descriptor_test.cpp
+  extended_attributes_test.cpp
+  fd_test.cpp
+  file_exists_test.cpp
+  find_first_test.cpp
+  long_options_test.cpp
+  process_name_test.cpp
+  replace_file_test.cpp
+  replace_whole_file_test.cpp
+  run_error_test.cpp
+  signals_test.cpp
+  wildcard_test.cpp
+)
+set(dropfiles_test_sources
+  call_info_test.cpp
+  conversions_test.cpp
+  door32_sys_test.cpp
+  door_sys_test.cpp
+  dor_info_test.cpp
+  drop_file_replace_test.cpp
+  formats_test.cpp
+  gt_user_test.cpp
+  line_format_faults_test.cpp
+  line_format_samples_test.cpp
+  pcboard_sys_test.cpp
+  pcboard_users_test.cpp
+  sf_doors_test.cpp
+  text_lines_test.cpp
+  tri_bbs_test.cpp
+  user_info_test.cpp
+  users_sys_test.cpp
+)
+set(e2e_test_sources
+  caller_charset_test.cpp
+  door32_visit_test.cpp
+  door_sys_visit_test.cpp
+  end_of_call_test.cpp
+  error_report_screen_test.cpp
+  hardening_test.cpp
+  hosts_test.cpp
+  info_options_test.cpp
+  line_format_visits_test.cpp
+  line_kinds_test.cpp
+  pcboard_visit_test.cpp
+  start_check_test.cpp
+  start_up_test.cpp
+  status_bar_screen_test.cpp
+  telnet_socket_test.cpp
+  unseen_console_test.cpp
+)
+set(framework_test_sources
+  banner_screen_test.cpp
+  caller_charset_test.cpp
+  color_codes_test.cpp
+  command_line_test.cpp
+  door_exit_test.cpp
+  door_print_test.cpp
+  error_report_test.cpp
+  get_key_test.cpp
+  glyph_text_test.cpp
+  line_choice_test.cpp
+  numeric_picture_test.cpp
+  start_up_test.cpp
+  status_line_test.cpp
+)
+set(quotedb_test_sources
+  index_stream_test.cpp
+  pair_check_test.cpp
+  pair_commit_test.cpp
+  pointer_entry_test.cpp
+  quote_index_test.cpp
+  quote_lock_test.cpp
+)
+set(serial_test_sources
+  com_open_test.cpp
+  socket_line_test.cpp
+  stdio_line_test.cpp
+  telnet_decoder_test.cpp
+  tty_line_test.cpp
+)
+set(support_test_sources
+  captured_run.cpp
+  pty_program.cpp
+  screen.cpp
+  temp_dir.cpp
+)
+set(support_selftest_test_sources
+  pty_program_test.cpp
+  temp_dir_test.cpp
+)
+set(viewer_test_sources
+  door_fit_test.cpp
+  duplicate_index_test.cpp
+  export_test.cpp
+  help_screen_test.cpp
+  import_curate_test.cpp
+  import_test.cpp
+  import_text_test.cpp
+  lone_lf_warning_test.cpp
+  long_options_test.cpp
+  options_test.cpp
+  plain_line_test.cpp
+  quote_read_test.cpp
+  quote_window_test.cpp
+  quote_writers_test.cpp
+  rebuild_test.cpp
+  viewer_screen_test.cpp
+)
+
+set(bench_sources
+  door_bench.cpp
+  system_calls.cpp
+)
+set(viewer_bench_sources
+  viewer_bench.cpp
+)
+set(fuzz_sources
+  call_info.cpp
+  color_codes.cpp
+  door32_sys.cpp
+  door_print.cpp
+  door_sys.cpp
+  door_wrap.cpp
+  dor_info.cpp
+  gt_user.cpp
+  key_decoder.cpp
+  pcboard_sys.cpp
+  quote_read.cpp
+  sf_doors.cpp
+  telnet_decoder.cpp
+  tri_bbs.cpp
+  user_info.cpp
+  users_sys.cpp
+  viewer_wrap.cpp
+)

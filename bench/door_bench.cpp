@@ -13,10 +13,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <exception>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -32,18 +32,18 @@ constexpr const char* kFooter = "By Brindlewick Software";
 constexpr int kDefaultRuns = 100;  // fewer make the ratio of two medians noisy
 constexpr int kFewestRuns = 31;
 constexpr double kMedianLimitMs = 5.0;
-constexpr double kRatioLimit = 1.1;       // 1M quotes against 100
-constexpr double kBareRatioLimit = 1.0;   // 1M quotes against the bare program
-constexpr int kLocalCallsLimit = 60;      // up to the footer
-constexpr int kRemoteCallsLimit = 90;     // a whole remote visit
-constexpr int kWriteBackFsyncs = 2;       // the drop file's and its folder's
+constexpr double kRatioLimit = 1.1;      // 1M quotes against 100
+constexpr double kBareRatioLimit = 1.0;  // 1M quotes against the bare program
+constexpr int kLocalCallsLimit = 60;     // up to the footer
+constexpr int kRemoteCallsLimit = 90;    // a whole remote visit
+constexpr int kWriteBackFsyncs = 2;      // the drop file's and its folder's
 constexpr long kPeakKibLimit = 2048;
 constexpr double kFooterTimeout = 10;
 constexpr double kExitTimeout = 20;
 
-constexpr const char* kWords[] = {"the", "wise", "fool", "knows", "that", "every", "road",
-                                  "ends", "somewhere", "patience", "is", "a", "tree", "with",
-                                  "bitter", "roots", "but", "sweet", "fruit", "tomorrow"};
+constexpr const char* kWords[] = {"the",    "wise",      "fool",     "knows", "that",  "every",   "road",
+                                  "ends",   "somewhere", "patience", "is",    "a",     "tree",    "with",
+                                  "bitter", "roots",     "but",      "sweet", "fruit", "tomorrow"};
 
 // Quotes of 20 to 200 characters, some with an author line.
 std::vector<std::string> MakeQuotes(int count) {
@@ -207,7 +207,8 @@ struct Calls {
 
 void TraceEach(const Database& db, Calls& c) {
   auto footerThenKey = [](vt::PtyProgram& p) {
-    if (!p.WaitForText(kFooter, kFooterTimeout)) throw std::runtime_error("no footer under strace:\n" + p.Screen());
+    if (!p.WaitForText(kFooter, kFooterTimeout))
+      throw std::runtime_error("no footer under strace:\n" + p.Screen());
     p.Send("x");
     if (p.WaitExit(kExitTimeout) != 0) throw std::runtime_error("the door under strace did not end with 0");
   };
@@ -216,8 +217,8 @@ void TraceEach(const Database& db, Calls& c) {
   c.bareWhole = static_cast<int>(
       bench::TraceCalls({.argv = {BARE_BIN}}, [](vt::PtyProgram& p) { p.WaitExit(kExitTimeout); }).size());
   RemoteVisit visit;
-  auto remote = bench::TraceCalls({.argv = {ORACLUM_BIN, visit.dir.File("door.cfg")}, .cwd = visit.dir.path()},
-                                  footerThenKey);
+  auto remote = bench::TraceCalls(
+      {.argv = {ORACLUM_BIN, visit.dir.File("door.cfg")}, .cwd = visit.dir.path()}, footerThenKey);
   c.remoteWhole = static_cast<int>(remote.size());
   c.remoteFsyncs = bench::CallsOf(remote, "fsync");
 }
@@ -263,15 +264,20 @@ int Run(int runs) {
     for (auto& run : round) run();
   }
 
-  std::printf("oraclum_bench: start to footer (LOCAL), %d interleaved runs each (door killed after the footer)\n",
-              runs);
+  std::printf(
+      "oraclum_bench: start to footer (LOCAL), %d interleaved runs each (door killed after the footer)\n",
+      runs);
   Print("door,     100 quotes:", small.millis);
   Print("door, 1,000,000 quotes:", large.millis);
   Print("bare C++ program:", bare);
-  if (staticHello) Print("static C++ program:", hello);
-  else std::printf("  static C++ program: no static C library here, not compared\n");
-  if (!corpus.empty()) Print("fortune (100 quotes):", fortune);
-  else std::printf("  fortune: not installed, not compared\n");
+  if (staticHello)
+    Print("static C++ program:", hello);
+  else
+    std::printf("  static C++ program: no static C library here, not compared\n");
+  if (!corpus.empty())
+    Print("fortune (100 quotes):", fortune);
+  else
+    std::printf("  fortune: not installed, not compared\n");
 
   double largeMedian = Median(large.millis);
   double ratio = largeMedian / Median(small.millis);
@@ -283,14 +289,16 @@ int Run(int runs) {
   std::printf("\n");
 
   ProcessUse use = DoorUse(large);
-  std::printf("  door at the footer, 1M quotes: peak memory %ld KiB (limit %ld), page faults %ld minor, %ld major\n",
-              use.peakKib, kPeakKibLimit, use.minorFaults, use.majorFaults);
+  std::printf(
+      "  door at the footer, 1M quotes: peak memory %ld KiB (limit %ld), page faults %ld minor, %ld major\n",
+      use.peakKib, kPeakKibLimit, use.minorFaults, use.majorFaults);
   Calls calls = CountCalls(large);
   if (calls.counted) {
-    std::printf("  system calls: LOCAL to the footer %d (limit %d; the bare program's whole run %d); "
-                "a remote visit's whole run %d (limit %d) with %d fsync (%d expected)\n",
-                calls.localToFooter, kLocalCallsLimit, calls.bareWhole, calls.remoteWhole, kRemoteCallsLimit,
-                calls.remoteFsyncs, kWriteBackFsyncs);
+    std::printf(
+        "  system calls: LOCAL to the footer %d (limit %d; the bare program's whole run %d); "
+        "a remote visit's whole run %d (limit %d) with %d fsync (%d expected)\n",
+        calls.localToFooter, kLocalCallsLimit, calls.bareWhole, calls.remoteWhole, kRemoteCallsLimit,
+        calls.remoteFsyncs, kWriteBackFsyncs);
   } else {
     std::printf("  system calls: %s, not counted\n", calls.whyNot.c_str());
   }
@@ -324,7 +332,8 @@ int Run(int runs) {
     failures.push_back(line);
   }
   if (calls.counted && calls.remoteFsyncs != kWriteBackFsyncs) {
-    std::snprintf(line, sizeof line, "%d fsync in a remote visit, not %d", calls.remoteFsyncs, kWriteBackFsyncs);
+    std::snprintf(line, sizeof line, "%d fsync in a remote visit, not %d", calls.remoteFsyncs,
+                  kWriteBackFsyncs);
     failures.push_back(line);
   }
   if (failures.empty()) {
@@ -339,7 +348,8 @@ int Run(int runs) {
 
 int main(int argc, char** argv) {
   int runs = kDefaultRuns;
-  if (argc == 3 && std::string(argv[1]) == "--runs") runs = std::max(kFewestRuns, std::atoi(argv[2]));
+  if (argc == 3 && std::string(argv[1]) == "--runs")
+    runs = std::max(kFewestRuns, std::atoi(argv[2]));
   else if (argc != 1) {
     std::fprintf(stderr, "usage: %s [--runs N] (N at least %d)\n", argv[0], kFewestRuns);
     return 2;

@@ -24,7 +24,8 @@ std::string_view CallName(std::string_view line) {
 
 bool CanTrace() { return ::access(kStrace, X_OK) == 0; }
 
-std::vector<std::string> TraceCalls(vt::RunOptions options, const std::function<void(vt::PtyProgram&)>& drive) {
+std::vector<std::string> TraceCalls(vt::RunOptions options,
+                                    const std::function<void(vt::PtyProgram&)>& drive) {
   vt::TempDir dir;
   std::string out = dir.File("trace");
   // Strings long enough that a screen's one write shows its text whole.

@@ -14,7 +14,8 @@ bool CanTrace();
 
 // One line per system call of the run that `drive` leads in a
 // pseudo-terminal (exits and signals left out).
-std::vector<std::string> TraceCalls(vt::RunOptions options, const std::function<void(vt::PtyProgram&)>& drive);
+std::vector<std::string> TraceCalls(vt::RunOptions options,
+                                    const std::function<void(vt::PtyProgram&)>& drive);
 
 // The calls up to the first that carries `text`, that one counted; all of
 // them when none does.

@@ -45,7 +45,8 @@ inline const std::string& ScratchDir() {
 // Writes the bytes to `name` in the scratch directory; its path.
 inline std::string PutFile(const std::string& name, std::string_view bytes) {
   std::string path = ScratchDir() + "/" + name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
@@ -78,8 +79,13 @@ struct DropRun {
   dropfiles::Carried carried;
   dos::FakeClock clock;
   std::vector<std::string> configLines;
-  dropfiles::DropContext dc{rec, carried, clock, [](const std::string&) { return std::string(); },
-                            configLines, {}, dropfiles::DropFileKind::kNone};
+  dropfiles::DropContext dc{rec,
+                            carried,
+                            clock,
+                            [](const std::string&) { return std::string(); },
+                            configLines,
+                            {},
+                            dropfiles::DropFileKind::kNone};
 
   // The kind comes from the file's name, as the door chooses it.
   explicit DropRun(const std::string& path) {

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   whole.Feed(bytes, data1, reply1);
   for (size_t at = 0; at < bytes.size(); at += piece) split.Feed(bytes.substr(at, piece), data2, reply2);
   if (data1 != data2 || reply1 != reply2) fuzz::Fail("the output depends on how the bytes arrived");
-  if (data1.size() > bytes.size() || reply1.size() % 3 != 0) fuzz::Fail("more out than in, or a broken reply");
+  if (data1.size() > bytes.size() || reply1.size() % 3 != 0)
+    fuzz::Fail("more out than in, or a broken reply");
 
   if (bytes.find('\r') == std::string_view::npos) {
     serial::TelnetDecoder fresh;

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     double median = ms[ms.size() / 2], worst = ms.back();
     std::printf("hangup_bench: socket close to the drop file's rename, %d runs\n", runs);
     std::printf("  median %6.2f ms, worst %6.2f ms (target %.0f ms)\n", median, worst, kTargetMs);
-    std::printf(worst < kTargetMs ? "PASS\n" : "FAIL: worst %.2f ms is not under %.0f ms\n", worst, kTargetMs);
+    std::printf(worst < kTargetMs ? "PASS\n" : "FAIL: worst %.2f ms is not under %.0f ms\n", worst,
+                kTargetMs);
     return worst < kTargetMs ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "hangup_bench: %s\n", e.what());

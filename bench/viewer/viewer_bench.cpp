@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -43,9 +43,11 @@ constexpr double kIconvRatioLimit = 1.5;
 constexpr long kTextPeakLimitKb = 32 * 1024;
 constexpr const char* kFortuneDir = "/usr/share/games/fortunes";
 
+// clang-format off
 constexpr const char* kWords[] = {
     "the", "wise", "fool", "knows", "that",   "every", "road", "ends",  "somewhere", "patience",
     "is",  "a",    "tree", "with",  "bitter", "roots", "but",  "sweet", "fruit",     "tomorrow"};
+// clang-format on
 
 // About 100 bytes a line, CR LF ended, some with an author part.
 void WriteDatabase(const std::string& path, long lines) {
@@ -56,8 +58,7 @@ void WriteDatabase(const std::string& path, long lines) {
   for (long i = 0; i < lines; ++i) {
     line.clear();
     size_t target = static_cast<size_t>(length(random));
-    while (line.size() < target)
-      line += std::string(line.empty() ? "" : " ") + kWords[word(random)];
+    while (line.size() < target) line += std::string(line.empty() ? "" : " ") + kWords[word(random)];
     if (author(random) == 0) line += "|  - Anonymous";
     line += "\r\n";
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
@@ -112,8 +113,8 @@ int PlainIndex(const char* dataPath, const char* pointerPath) {
   std::vector<unsigned char> entries(4, 0);
   int64_t base = 0;
   for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0; base += n) {
-    for (const char* p = buffer; (p = static_cast<const char*>(
-                                      memchr(p, '\n', static_cast<size_t>(buffer + n - p))));) {
+    for (const char* p = buffer;
+         (p = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(buffer + n - p))));) {
       ++p;
       uint32_t offset = static_cast<uint32_t>(base + (p - buffer));
       for (int i = 0; i < 4; ++i) entries.push_back(static_cast<unsigned char>(offset >> (8 * i)));
@@ -123,8 +124,7 @@ int PlainIndex(const char* dataPath, const char* pointerPath) {
       }
     }
   }
-  if (write(out, entries.data(), entries.size()) < 0 || fsync(out) != 0 || close(out) != 0)
-    return 1;
+  if (write(out, entries.data(), entries.size()) < 0 || fsync(out) != 0 || close(out) != 0) return 1;
   close(in);
   if (rename(temp.c_str(), pointerPath) != 0) return 1;
   std::string dir = std::filesystem::path(pointerPath).parent_path();
@@ -142,8 +142,7 @@ bool SameFiles(const std::string& a, const std::string& b) {
   for (;;) {
     x.read(bx, sizeof bx);
     y.read(by, sizeof by);
-    if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<size_t>(x.gcount())) != 0)
-      return false;
+    if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<size_t>(x.gcount())) != 0) return false;
     if (x.gcount() == 0) return true;
   }
 }
@@ -182,10 +181,10 @@ bool RebuildBench(long lines, int runs, const std::string& self) {
     throw std::runtime_error("QUOTE.PTR is not the plain builder's index");
 
   double ratio = std::max(Median(scriptedMs), Median(forcedMs)) / Median(plainMs);
-  std::printf("  QUOTE.DAT %.1f MB, %ld lines, %d runs each\n", static_cast<double>(dataSize) / 1e6, lines, runs);
+  std::printf("  QUOTE.DAT %.1f MB, %ld lines, %d runs each\n", static_cast<double>(dataSize) / 1e6, lines,
+              runs);
   std::printf("  quoteview --rebuild  median %7.1f ms\n", Median(scriptedMs));
-  std::printf("  quoteview /D0 /P     median %7.1f ms, peak memory %ld KB\n", Median(forcedMs),
-              peakKb);
+  std::printf("  quoteview /D0 /P     median %7.1f ms, peak memory %ld KB\n", Median(forcedMs), peakKb);
   std::printf("  plain memchr index   median %7.1f ms\n", Median(plainMs));
   std::printf("  ratio %.2f (limit %.2f), peak %s %ld KB\n", ratio, kRatioLimit,
               peakKb < kPeakLimitKb ? "under" : "NOT under", kPeakLimitKb);
@@ -211,8 +210,7 @@ std::vector<std::string> FortuneFiles() {
 // attributions, blank lines inside entries, overstrike and some UTF-8.
 std::vector<std::string> MakeCorpus(const vt::TempDir& dir) {
   std::mt19937 random(1234);
-  std::uniform_int_distribution<int> lines(1, 6), words(6, 13), word(0, std::size(kWords) - 1),
-      kind(0, 9);
+  std::uniform_int_distribution<int> lines(1, 6), words(6, 13), word(0, std::size(kWords) - 1), kind(0, 9);
   std::vector<std::string> files;
   for (int f = 0; f < 40; ++f) {
     std::string text;
@@ -255,11 +253,11 @@ bool ImportBench(int runs) {
   uint64_t entries = std::filesystem::file_size(dir.File("QUOTE.PTR")) / 4 - 1;
   double median = Median(ms);
   std::printf("quoteview import: %s, %zu files, %.1f MB\n",
-              real ? kFortuneDir : "a fortune corpus made here (no fortunes package)",
-              files.size(), static_cast<double>(bytes) / 1e6);
+              real ? kFortuneDir : "a fortune corpus made here (no fortunes package)", files.size(),
+              static_cast<double>(bytes) / 1e6);
   std::printf("  %llu entries in %.1f ms median of %d: %.0f entries/s, peak memory %ld KB\n",
-              static_cast<unsigned long long>(entries), median, runs, static_cast<double>(entries) / (median / 1000),
-              peakKb);
+              static_cast<unsigned long long>(entries), median, runs,
+              static_cast<double>(entries) / (median / 1000), peakKb);
   bool ok = median < kImportLimitMs && peakKb < kPeakLimitKb;
   std::printf("  limits: %.0f ms, %ld KB\nquoteview import: %s\n", kImportLimitMs, kPeakLimitKb,
               ok ? "PASS" : "FAIL");
@@ -269,13 +267,17 @@ bool ImportBench(int runs) {
 // A sysop's text file: one quote a line, most of it ASCII, some accented
 // words, curly quotes and ellipses, and an attribution on one line in eight.
 void WriteText(const std::string& path, long bytes) {
-  static const char* const kMore[] = {"caf\xC3\xA9",   "na\xC3\xAFve",       "r\xC3\xA9sum\xC3\xA9",
-                                      "Z\xC3\xBCrich", "\xE2\x80\x9Cquoted\xE2\x80\x9D", "it\xE2\x80\x99s",
-                                      "well\xE2\x80\xA6", "se\xC3\xB1or"};
+  static const char* const kMore[] = {"caf\xC3\xA9",
+                                      "na\xC3\xAFve",
+                                      "r\xC3\xA9sum\xC3\xA9",
+                                      "Z\xC3\xBCrich",
+                                      "\xE2\x80\x9Cquoted\xE2\x80\x9D",
+                                      "it\xE2\x80\x99s",
+                                      "well\xE2\x80\xA6",
+                                      "se\xC3\xB1or"};
   std::ofstream out(path, std::ios::binary);
   std::mt19937 random(99);
-  std::uniform_int_distribution<int> length(8, 30), word(0, std::size(kWords) - 1), more(0, 7),
-      kind(0, 7);
+  std::uniform_int_distribution<int> length(8, 30), word(0, std::size(kWords) - 1), more(0, 7), kind(0, 7);
   std::string line;
   for (long written = 0, i = 0; written < bytes; ++i) {
     line.clear();
@@ -295,8 +297,8 @@ void WriteText(const std::string& path, long bytes) {
 bool TextImportBench(int runs) {
   vt::TempDir dir;
   std::string text = dir.File("quotes.txt"), present = dir.File("PRESENT.DAT");
-  std::printf("quoteview import of text: writing %ld MB of UTF-8 and %ld quotes...\n",
-              kTextBytes / 1000000, kPresentQuotes);
+  std::printf("quoteview import of text: writing %ld MB of UTF-8 and %ld quotes...\n", kTextBytes / 1000000,
+              kPresentQuotes);
   WriteText(text, kTextBytes);
   WriteDatabase(present, kPresentQuotes);
   std::vector<std::string> import = {QUOTEVIEW_BIN, "--import", "--dir", dir.path(), text};

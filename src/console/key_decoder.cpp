@@ -17,10 +17,12 @@ struct LetterKey {
 };
 
 // CSI and SS3 sequences ending in a letter; modifiers are not told apart.
+// clang-format off
 constexpr std::array<LetterKey, 11> kLetterKeys = {{
     {'A', 72}, {'B', 80}, {'C', 77}, {'D', 75}, {'H', 71}, {'F', 79},
     {'P', 59}, {'Q', 60}, {'R', 61}, {'S', 62}, {'Z', 15},  // Z: shift-Tab
 }};
+// clang-format on
 
 struct NumberKey {
   int number;
@@ -28,11 +30,13 @@ struct NumberKey {
 };
 
 // CSI number ~ (rxvt: ^ and $ with modifiers).
+// clang-format off
 constexpr std::array<NumberKey, 20> kNumberKeys = {{
     {1, 71},  {2, 82},  {3, 83},  {4, 79},  {5, 73},  {6, 81},  {7, 71},
     {8, 79},  {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63}, {17, 64},
     {18, 65}, {19, 66}, {20, 67}, {21, 68}, {23, 133}, {24, 134},
 }};
+// clang-format on
 
 // SS3 keys of the keypad in application mode that are characters.
 constexpr std::string_view kKeypadFinals = "Mjklmnopqrstuvwxy";
@@ -132,7 +136,10 @@ KeyParse MatchUtf8(std::string_view in) {
 
 // The scan codes of Alt with a letter or digit, 0 for any other byte.
 int AltScanCode(char c) {
-  static constexpr std::string_view kLetterRows = "qwertyuiop" "asdfghjkl" "zxcvbnm";
+  static constexpr std::string_view kLetterRows =
+      "qwertyuiop"
+      "asdfghjkl"
+      "zxcvbnm";
   static constexpr int kLetterCodes[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32,
                                          33, 34, 35, 36, 37, 38, 44, 45, 46, 47, 48, 49, 50};
   const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -201,8 +208,6 @@ std::string KeyDecoder::Next(bool waitOver) {
   return {};
 }
 
-bool KeyDecoder::Partial() const {
-  return MatchKey(buffer_, encoding_).match == KeyMatch::kPartial;
-}
+bool KeyDecoder::Partial() const { return MatchKey(buffer_, encoding_).match == KeyMatch::kPartial; }
 
 }  // namespace console

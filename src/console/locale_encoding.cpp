@@ -52,7 +52,8 @@ std::optional<Encoding> EncodingByName(std::string_view name, bool locpathSet,
   size_t dot = name.find('.');
   if (dot == std::string_view::npos) return std::nullopt;
   size_t at = name.find('@', dot);
-  std::string_view codeset = name.substr(dot + 1, at == std::string_view::npos ? std::string_view::npos : at - dot - 1);
+  std::string_view codeset =
+      name.substr(dot + 1, at == std::string_view::npos ? std::string_view::npos : at - dot - 1);
   std::string normalised = NormalisedCodeset(codeset);
   if (normalised != "utf8") return std::nullopt;
   // The library looks for the normalised spelling too; Debian installs that one.

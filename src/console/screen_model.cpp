@@ -105,18 +105,12 @@ void ScreenModel::ShowPending() {
 
 void ScreenModel::Ground(unsigned char byte) {
   switch (byte) {
-    case '\r':
-      col_ = 1;
-      break;
+    case '\r': col_ = 1; break;
     case '\n':  // down only; a DOS console keeps the column
       LineFeed();
       break;
-    case '\b':
-      col_ = std::max(1, col_ - 1);
-      break;
-    case '\t':
-      col_ = std::min(kCols, (col_ - 1) / 8 * 8 + 9);
-      break;
+    case '\b': col_ = std::max(1, col_ - 1); break;
+    case '\t': col_ = std::min(kCols, (col_ - 1) / 8 * 8 + 9); break;
     default:  // BEL too: only Beep() rings, never a text
 
       Glyph(byte);
@@ -132,18 +126,10 @@ void ScreenModel::Execute(char final, const int* params, int count) {
       row_ = std::clamp(p0, 1, kRows);
       col_ = std::clamp(count > 1 ? params[1] : 0, 1, kCols);
       break;
-    case 'A':
-      row_ = std::max(1, row_ - n);
-      break;
-    case 'B':
-      row_ = std::min(kRows, row_ + n);
-      break;
-    case 'C':
-      col_ = std::min(kCols, col_ + n);
-      break;
-    case 'D':
-      col_ = std::max(1, col_ - n);
-      break;
+    case 'A': row_ = std::max(1, row_ - n); break;
+    case 'B': row_ = std::min(kRows, row_ + n); break;
+    case 'C': col_ = std::min(kCols, col_ + n); break;
+    case 'D': col_ = std::max(1, col_ - n); break;
     case 's':
       savedRow_ = row_;
       savedCol_ = col_;
@@ -168,29 +154,36 @@ void ScreenModel::Execute(char final, const int* params, int count) {
         Emit("\x1b[" + Number(p0) + "K");
       }
       break;
-    case 'm':
-      SelectGraphics(params, count);
-      break;
-    case 'r':
-      SetViewport(p0 == 0 ? 1 : p0, count > 1 && params[1] != 0 ? params[1] : kRows);
-      break;
+    case 'm': SelectGraphics(params, count); break;
+    case 'r': SetViewport(p0 == 0 ? 1 : p0, count > 1 && params[1] != 0 ? params[1] : kRows); break;
   }
 }
 
 void ScreenModel::SelectGraphics(const int* params, int count) {
   for (int i = 0; i < count; ++i) {
     const int p = params[i];
-    if (p == 0) attr_ = Attribute{};
-    else if (p == 1) attr_.fore |= 8;
-    else if (p == 22) attr_.fore &= 7;
-    else if (p == 5) attr_.blink = true;
-    else if (p == 25) attr_.blink = false;
-    else if (p == 7) attr_.reverse = true;
-    else if (p == 27) attr_.reverse = false;
-    else if (p >= 30 && p <= 37) attr_.fore = (attr_.fore & 8) | kAnsiPc[static_cast<size_t>(p - 30)];
-    else if (p == 39) attr_.fore = (attr_.fore & 8) | 7;
-    else if (p >= 40 && p <= 47) attr_.back = kAnsiPc[static_cast<size_t>(p - 40)];
-    else if (p == 49) attr_.back = 0;
+    if (p == 0)
+      attr_ = Attribute{};
+    else if (p == 1)
+      attr_.fore |= 8;
+    else if (p == 22)
+      attr_.fore &= 7;
+    else if (p == 5)
+      attr_.blink = true;
+    else if (p == 25)
+      attr_.blink = false;
+    else if (p == 7)
+      attr_.reverse = true;
+    else if (p == 27)
+      attr_.reverse = false;
+    else if (p >= 30 && p <= 37)
+      attr_.fore = (attr_.fore & 8) | kAnsiPc[static_cast<size_t>(p - 30)];
+    else if (p == 39)
+      attr_.fore = (attr_.fore & 8) | 7;
+    else if (p >= 40 && p <= 47)
+      attr_.back = kAnsiPc[static_cast<size_t>(p - 40)];
+    else if (p == 49)
+      attr_.back = 0;
   }
 }
 

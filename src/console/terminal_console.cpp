@@ -26,7 +26,8 @@ namespace {
 // ttyname itself where /proc does not tell.
 std::string TerminalName(int fd) {
   std::string proc = "/proc/self/fd/" + std::to_string(fd);
-  struct stat own {}, named {};
+  struct stat own {
+  }, named{};
   char link[PATH_MAX];
   if (fstat(fd, &own) == 0) {
     ssize_t n = readlink(proc.c_str(), link, sizeof link - 1);
@@ -57,19 +58,14 @@ int MsLeft(Clock::time_point deadline) {
 }  // namespace
 
 TerminalConsole::TerminalConsole(int in, int out, int ownedFd, Encoding encoding)
-    : ModelConsole(encoding),
-      owned_(ownedFd),
-      in_(in),
-      out_(out),
-      emergency_(out),
-      decoder_(encoding) {
+    : ModelConsole(encoding), owned_(ownedFd), in_(in), out_(out), emergency_(out), decoder_(encoding) {
   // Take asks for the modes itself and takes nothing from what is no terminal.
   if (in_ >= 0) modes_.Take(in_, dos::MakeRawKeyboard);
   CheckSize();
 }
 
 void TerminalConsole::CheckSize() {
-  winsize ws {};
+  winsize ws{};
   if (ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0) return;
   if (ws.ws_row < kRows && !askedForSize_) {
     // The screen is 25 rows; terminals that can, grow to it when asked.
@@ -151,9 +147,7 @@ std::unique_ptr<Console> OpenTerminal(int in, int out, Encoding encoding) {
   return std::make_unique<TerminalConsole>(keys, own, own, encoding);
 }
 
-std::unique_ptr<Console> OpenTerminal(int in, int out) {
-  return OpenTerminal(in, out, LocaleEncoding());
-}
+std::unique_ptr<Console> OpenTerminal(int in, int out) { return OpenTerminal(in, out, LocaleEncoding()); }
 
 std::unique_ptr<Console> OpenTerminalPath(const std::string& path) {
   dos::Fd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));

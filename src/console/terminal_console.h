@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "console/emergency_restore.h"
-#include "dos/fd.h"
-#include "dos/terminal_modes.h"
 #include "console/key_decoder.h"
 #include "console/model_console.h"
+#include "dos/fd.h"
+#include "dos/terminal_modes.h"
 
 namespace console {
 

@@ -10,9 +10,9 @@
 #include "framework/data_dir.h"
 #include "framework/door_exit.h"
 #include "framework/error_report.h"
+#include "framework/error_trap.h"
 #include "framework/standard_error.h"
 #include "framework/start_up.h"
-#include "framework/error_trap.h"
 #include "framework/visit.h"
 #include "quotedb/quote_index.h"
 

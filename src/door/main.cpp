@@ -30,22 +30,19 @@ namespace {
 void ReportUnexpected(const std::string& what, const std::string& logPath) {
   framework::TellSysop("unexpected failure: " + what);
   try {
-    framework::AppendLine(logPath,
-                          framework::ErrorLogLine(0, 0, dos::SystemClock().Now()) + " " + what);
+    framework::AppendLine(logPath, framework::ErrorLogLine(0, 0, dos::SystemClock().Now()) + " " + what);
   } catch (...) {
   }
 }
 
 // The first signal begins the end; the write-back it leads to must not be
 // cut short by the next one (a host sends SIGTERM right after the hang-up).
-void InstallHandlersFirst(int, char**, char**) {
-  dos::InstallTerminationHandlers(dos::LaterSignals::kHeld);
-}
+void InstallHandlersFirst(int, char**, char**) { dos::InstallTerminationHandlers(dos::LaterSignals::kHeld); }
 
 // Before anything else of the door, the C++ runtime's own start-up included:
 // a hang-up in the first moments ends the door as cleanly as a later one.
-[[gnu::used, gnu::section(".preinit_array")]] void (*const kFirst)(int, char**, char**) =
-    InstallHandlersFirst;
+[[gnu::used, gnu::section(".preinit_array")]] void (*const kFirst)(int, char**,
+                                                                   char**) = InstallHandlersFirst;
 
 }  // namespace
 

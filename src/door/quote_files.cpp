@@ -105,15 +105,10 @@ int32_t ReadQuoteEntry(const QuoteFiles& files, int32_t index) {
   CheckReadable(files.pointer);
   quotedb::PointerEntry entry = quotedb::ReadPointerEntry(files.pointer.fd.get(), index);
   switch (entry.kind) {
-    case quotedb::PointerEntry::Kind::kFound:
-      return entry.offset;
-    case quotedb::PointerEntry::Kind::kBeforeStart:
-      throw dos::RunError(dos::kBadRecordNumber);
-    case quotedb::PointerEntry::Kind::kPastEnd:
-      break;
-    case quotedb::PointerEntry::Kind::kReadFailed:
-      errno = entry.error;
-      dos::ThrowFileError();
+    case quotedb::PointerEntry::Kind::kFound: return entry.offset;
+    case quotedb::PointerEntry::Kind::kBeforeStart: throw dos::RunError(dos::kBadRecordNumber);
+    case quotedb::PointerEntry::Kind::kPastEnd: break;
+    case quotedb::PointerEntry::Kind::kReadFailed: errno = entry.error; dos::ThrowFileError();
   }
   throw dos::RunError(dos::kInputPastEnd);
 }

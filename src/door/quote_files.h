@@ -31,8 +31,8 @@ struct OpenQuoteFile {
 // is gone).
 class QuoteFiles {
  public:
-  QuoteFiles(const std::string& dataPath, const std::string& pointerPath,
-             const std::string& lockPath, dos::Clock& clock);
+  QuoteFiles(const std::string& dataPath, const std::string& pointerPath, const std::string& lockPath,
+             dos::Clock& clock);
   // Both files closed and the lock let go.
   void Close();
 

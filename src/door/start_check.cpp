@@ -34,8 +34,10 @@ class Findings {
     ++problems_;
   }
   int End() {
-    if (problems_ == 0) out_ += "ready\n";
-    else out_ += std::to_string(problems_) + (problems_ == 1 ? " problem\n" : " problems\n");
+    if (problems_ == 0)
+      out_ += "ready\n";
+    else
+      out_ += std::to_string(problems_) + (problems_ == 1 ? " problem\n" : " problems\n");
     return problems_ == 0 ? 0 : 1;
   }
 
@@ -139,9 +141,12 @@ void CheckWriteBack(const framework::Session& session, Findings& f) {
 void CheckLogs(const framework::CommandLine& cl, Findings& f) {
   std::string dir = framework::DataDirectoryName(cl);
   std::string log = framework::DataFile(cl, "LINTEX.ERR");
-  bool ok = ::access(log.c_str(), F_OK) == 0 ? MayWrite(log) : MayWrite(cl.DataDir.empty() ? "." : cl.DataDir);
-  if (ok) f.Ok("logs: LINTEX.ERR and ORACLUM.ERR in " + dir);
-  else f.Problem("the door cannot write its logs in " + dir);
+  bool ok =
+      ::access(log.c_str(), F_OK) == 0 ? MayWrite(log) : MayWrite(cl.DataDir.empty() ? "." : cl.DataDir);
+  if (ok)
+    f.Ok("logs: LINTEX.ERR and ORACLUM.ERR in " + dir);
+  else
+    f.Problem("the door cannot write its logs in " + dir);
 }
 
 // Both files there and readable, and an index that fits the quotes: read as
@@ -157,18 +162,21 @@ void CheckQuoteFiles(const framework::CommandLine& cl, dos::Clock& clock, Findin
     const OpenQuoteFile& file = name == quotedb::kDataName ? files.data : files.pointer;
     if (!file.missing) continue;
     std::string path = framework::DataFile(cl, name);
-    f.Problem("cannot open quote file " + std::string(name) + " in " + dir + ": " + framework::WhyUnreadable(path));
+    f.Problem("cannot open quote file " + std::string(name) + " in " + dir + ": " +
+              framework::WhyUnreadable(path));
     there = false;
   }
   if (!there) return;
   try {
-    int64_t quotes = quotedb::EntriesInSize(static_cast<uint32_t>(std::min<int64_t>(files.pointer.size, INT32_MAX))) - 1;
+    int64_t quotes =
+        quotedb::EntriesInSize(static_cast<uint32_t>(std::min<int64_t>(files.pointer.size, INT32_MAX))) - 1;
     if (ReadQuoteEntry(files, 0) != 0 || quotes < 1) {
       f.Problem("QUOTE.PTR holds no quote of QUOTE.DAT: run quoteview /P in " + dir);
       return;
     }
     ReadQuoteLine(files, 0);  // a QUOTE.DAT that is no regular file is refused here
-    if (!quotedb::PairFits(files.data.fd.get(), files.data.size, files.pointer.fd.get(), files.pointer.size)) {
+    if (!quotedb::PairFits(files.data.fd.get(), files.data.size, files.pointer.fd.get(),
+                           files.pointer.size)) {
       f.Problem("QUOTE.PTR does not fit QUOTE.DAT: run quoteview /P in " + dir);
       return;
     }
@@ -186,13 +194,14 @@ std::string LineFound(const framework::Session& session, const serial::LineChoic
       bool socket = dos::IsSocket(0);
       if (why.empty()) {
         why = dos::IsTerminal(0) ? "standard input is a terminal"
-              : socket    ? "standard input is a socket"
-                          : "no other line named or found";
+              : socket           ? "standard input is a socket"
+                                 : "no other line named or found";
       }
       return "line: standard input and output (" + why + ")";
     }
     case serial::LineChoice::kSocket: {
-      if (why.empty()) why = !session.GetEnv("DOOR_SOCKET_FD").empty() ? "DOOR_SOCKET_FD" : "DOOR32.SYS line 2";
+      if (why.empty())
+        why = !session.GetEnv("DOOR_SOCKET_FD").empty() ? "DOOR_SOCKET_FD" : "DOOR32.SYS line 2";
       return "line: the socket on descriptor " + std::to_string(choice.fd) + " (" + why + ")";
     }
     case serial::LineChoice::kTcp:
@@ -201,8 +210,7 @@ std::string LineFound(const framework::Session& session, const serial::LineChoic
     case serial::LineChoice::kSerialDevice:
       return "line: the serial device " + choice.device + " (ORACLUM_COM" +
              std::to_string(session.Record.ComPort) + ")";
-    case serial::LineChoice::kClosed:
-      break;
+    case serial::LineChoice::kClosed: break;
   }
   return "line: none, the drop file's port is 0 (nothing reaches a caller)";
 }

@@ -4,17 +4,15 @@
 
 namespace dos {
 
-void PackColor(int Fore, int Back, int& Attr) {
-  Attr = ((Fore & 16) * 8) | ((Back & 15) * 16) | (Fore & 15);
-}
+void PackColor(int Fore, int Back, int& Attr) { Attr = ((Fore & 16) * 8) | ((Back & 15) * 16) | (Fore & 15); }
 
 void UnpackColor(int Attr, int& Fore, int& Back) {
   Fore = (Attr & 15) | ((Attr & 128) ? 16 : 0);
   Back = (Attr >> 4) & 7;
 }
 
-void DrawBanner(const CellWriter& putCell, const std::string& Text,
-                const std::string& Fill, int Row, int Col, int Attr) {
+void DrawBanner(const CellWriter& putCell, const std::string& Text, const std::string& Fill, int Row, int Col,
+                int Attr) {
   if (Text.empty()) return;
   char fill = Fill.empty() ? '\xDB' : Fill[0];
   for (int r = 0; r < 8; ++r) {

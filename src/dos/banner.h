@@ -21,7 +21,7 @@ using CellWriter = std::function<void(int row, int col, char fill, int attr)>;
 // Text in 8x8 letters from (Row, Col): eight rows, eight columns a
 // character, made of the first character of Fill (0xDB when Fill is empty).
 // Only lit cells are written; nothing is clipped.
-void DrawBanner(const CellWriter& putCell, const std::string& Text,
-                const std::string& Fill, int Row, int Col, int Attr);
+void DrawBanner(const CellWriter& putCell, const std::string& Text, const std::string& Fill, int Row, int Col,
+                int Attr);
 
 }  // namespace dos

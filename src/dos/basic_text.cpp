@@ -38,7 +38,9 @@ bool TooLarge(std::string_view digits, size_t point, long exponent) {
 
 double NumberOf(std::string_view text) {
   size_t i = 0;
-  auto digitAt = [&](size_t k) { return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k])); };
+  auto digitAt = [&](size_t k) {
+    return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]));
+  };
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = i < text.size() && text[i] == '-';
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;

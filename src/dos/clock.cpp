@@ -74,8 +74,6 @@ Clock& SystemClock() {
   return clock;
 }
 
-std::unique_ptr<Random> MakeRandom() {
-  return std::make_unique<MersenneRandom>();
-}
+std::unique_ptr<Random> MakeRandom() { return std::make_unique<MersenneRandom>(); }
 
 }  // namespace dos

@@ -34,7 +34,8 @@ bool IsPseudoTerminal(int fd) {
 }
 
 bool SameFile(int a, int b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && SameFile(sa, sb);
 }
 
@@ -97,7 +98,9 @@ bool WriteAll(int fd, std::string_view bytes, int stallMs, int* error) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      struct pollfd p {fd, POLLOUT, 0};
+      struct pollfd p {
+        fd, POLLOUT, 0
+      };
       int r = ::poll(&p, 1, stallMs);
       // A hang-up or an error may come without room: asking again would spin.
       if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0) continue;

@@ -32,11 +32,11 @@ bool SameDevice(const struct stat& a, const struct stat& b);
 // What opening a file that must be regular found. The open never waits for a
 // FIFO's other end or a device's carrier.
 struct OpenedFile {
-  Fd fd;               // open only when the file is regular
-  int error = 0;       // errno of the open or fstat; EISDIR for a directory;
-                       // kNotRegular for a FIFO, a device or a socket
-  struct stat st {};   // what fstat said, when it said anything (st_mode 0
-                       // when nothing was opened)
+  Fd fd;              // open only when the file is regular
+  int error = 0;      // errno of the open or fstat; EISDIR for a directory;
+                      // kNotRegular for a FIFO, a device or a socket
+  struct stat st {};  // what fstat said, when it said anything (st_mode 0
+                      // when nothing was opened)
   bool Directory() const { return error == EISDIR; }
   bool NotRegular() const { return error == kNotRegular; }
   static constexpr int kNotRegular = -1;

@@ -39,9 +39,7 @@ Fd Fd::OpenRegular(const std::string& path, int flags, off_t* size) {
 
 int Fd::Release() { return std::exchange(fd_, -1); }
 
-bool Fd::Close() {
-  return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0;
-}
+bool Fd::Close() { return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0; }
 
 size_t ReadUpTo(int fd, char* buf, size_t size, off_t offset, int* error) {
   size_t done = 0;

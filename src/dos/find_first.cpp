@@ -25,16 +25,13 @@ constexpr int kNoMoreFiles = 18;
 constexpr int kAttrHidden = 0x02;
 constexpr int kAttrDirectory = 0x10;
 
-
 int ResultFromErrno(int err) {
   switch (err) {
     case ENOENT:
     case ENOTDIR:
     case ELOOP:
-    case ENAMETOOLONG:
-      return kNoPath;
-    default:
-      return kAccessDenied;
+    case ENAMETOOLONG: return kNoPath;
+    default: return kAccessDenied;
   }
 }
 
@@ -59,8 +56,7 @@ struct Match {
 // Scans the directory; an entry whose case matches the pattern wins over
 // one that matches only in another case, then the lowest name, so that
 // the answer does not depend on the directory's order.
-int Scan(const std::string& dir, const std::string& pattern, int attributes,
-         Match& best) {
+int Scan(const std::string& dir, const std::string& pattern, int attributes, Match& best) {
   std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
   if (!d) return ResultFromErrno(errno);
   while (const dirent* entry = readdir(d.get())) {
@@ -74,9 +70,7 @@ int Scan(const std::string& dir, const std::string& pattern, int attributes,
       rank = 1;
     else
       continue;
-    if (best.found &&
-        (rank > best.rank || (rank == best.rank && best.name <= name)))
-      continue;
+    if (best.found && (rank > best.rank || (rank == best.rank && best.name <= name))) continue;
     struct stat info;
     if (fstatat(dirfd(d.get()), name, &info, 0) != 0) continue;
     if (!Qualifies(info, attributes)) continue;
@@ -87,9 +81,7 @@ int Scan(const std::string& dir, const std::string& pattern, int attributes,
 
 int Search(const char* wanted, int attributes, SearchRecord& found) {
   const char* slash = std::strrchr(wanted, '/');
-  std::string dir = !slash            ? "."
-                    : slash == wanted ? "/"
-                                      : std::string(wanted, slash);
+  std::string dir = !slash ? "." : slash == wanted ? "/" : std::string(wanted, slash);
   std::string pattern = slash ? slash + 1 : wanted;
   if (pattern.empty()) return kNoFile;
 

@@ -12,9 +12,7 @@ const LongOption* LongOptionReader::Find(std::string_view name) const {
   return nullptr;
 }
 
-const std::string* LongOptionReader::Peek() const {
-  return next_ < args_.size() ? &args_[next_] : nullptr;
-}
+const std::string* LongOptionReader::Peek() const { return next_ < args_.size() ? &args_[next_] : nullptr; }
 
 void LongOptionReader::Skip() {
   if (next_ < args_.size()) ++next_;
@@ -46,8 +44,10 @@ std::optional<OptionItem> LongOptionReader::Next() {
   }
   item.kind = Kind::kOption;
   if (item.option->value == OptionValue::kRequired && !item.value) {
-    if (next_ >= args_.size()) item.kind = Kind::kMissingValue;
-    else item.value = args_[next_++];
+    if (next_ >= args_.size())
+      item.kind = Kind::kMissingValue;
+    else
+      item.value = args_[next_++];
   } else if (item.option->value == OptionValue::kNone && item.value) {
     item.kind = Kind::kUnexpectedValue;
   }

@@ -37,8 +37,12 @@ class PinnedFile {
 
  private:
   PinnedFile(Fd dir, bool dirReadable, std::string name, std::string path, dev_t dev, ino_t ino)
-      : dir_(std::move(dir)), dirReadable_(dirReadable), name_(std::move(name)),
-        path_(std::move(path)), dev_(dev), ino_(ino) {}
+      : dir_(std::move(dir)),
+        dirReadable_(dirReadable),
+        name_(std::move(name)),
+        path_(std::move(path)),
+        dev_(dev),
+        ino_(ino) {}
   bool Same(const struct stat& st) const { return st.st_dev == dev_ && st.st_ino == ino_; }
 
   Fd dir_;

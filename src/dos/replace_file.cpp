@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "dos/descriptor.h"
 #include "dos/extended_attributes.h"
@@ -55,8 +55,8 @@ long PidOfOldTemporary(const std::string& name, const std::string& base) {
 // The pid of a temporary of `base`, or -1 when the name is none of ours.
 long PidOfTemporary(const std::string& name, const std::string& base) {
   if (long old = PidOfOldTemporary(name, base); old > 0) return old;
-  if (name.size() <= base.size() + 5 || name.compare(0, base.size(), base) != 0 ||
-      name[base.size()] != '.' || !name.ends_with(".tmp"))
+  if (name.size() <= base.size() + 5 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.' ||
+      !name.ends_with(".tmp"))
     return -1;
   std::string middle = name.substr(base.size() + 1, name.size() - base.size() - 5);
   size_t digits = 0;
@@ -128,10 +128,14 @@ void RemoveStaleTemporaries(const std::string& path) {
   RemoveStaleTemporaries(dir.get(), base);
 }
 
-FileReplacement::FileReplacement(std::string base, int dirFd, dos::Fd ownedDir, dos::Fd fd,
-                                 std::string named, ReplaceOptions options)
-    : base_(std::move(base)), dirFd_(dirFd), ownedDir_(std::move(ownedDir)), fd_(std::move(fd)),
-      named_(std::move(named)), options_(std::move(options)) {}
+FileReplacement::FileReplacement(std::string base, int dirFd, dos::Fd ownedDir, dos::Fd fd, std::string named,
+                                 ReplaceOptions options)
+    : base_(std::move(base)),
+      dirFd_(dirFd),
+      ownedDir_(std::move(ownedDir)),
+      fd_(std::move(fd)),
+      named_(std::move(named)),
+      options_(std::move(options)) {}
 
 FileReplacement::~FileReplacement() {
   if (!committed_ && !named_.empty()) ::unlinkat(dirFd_, named_.c_str(), 0);
@@ -148,9 +152,9 @@ std::unique_ptr<FileReplacement> FileReplacement::Begin(const std::string& targe
   return BeginIn(dirFd, base, error, options);
 }
 
-std::unique_ptr<FileReplacement> FileReplacement::BeginAt(int dirFd, const std::string& base,
-                                                          int& error, const ReplaceOptions& options,
-                                                          int givenMode, bool borrow) {
+std::unique_ptr<FileReplacement> FileReplacement::BeginAt(int dirFd, const std::string& base, int& error,
+                                                          const ReplaceOptions& options, int givenMode,
+                                                          bool borrow) {
   if (borrow) return BeginIn(dirFd, base, error, options, givenMode, false);
   int own = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
   if (own < 0) {
@@ -160,9 +164,9 @@ std::unique_ptr<FileReplacement> FileReplacement::BeginAt(int dirFd, const std::
   return BeginIn(own, base, error, options, givenMode);
 }
 
-std::unique_ptr<FileReplacement> FileReplacement::BeginIn(int dirFd, const std::string& base,
-                                                          int& error, const ReplaceOptions& options,
-                                                          int givenMode, bool ownsDir) {
+std::unique_ptr<FileReplacement> FileReplacement::BeginIn(int dirFd, const std::string& base, int& error,
+                                                          const ReplaceOptions& options, int givenMode,
+                                                          bool ownsDir) {
   dos::Fd ownedDir(ownsDir ? dirFd : -1);
   RemoveStaleTemporaries(dirFd, base);
   mode_t mode = 0666;
@@ -313,8 +317,7 @@ bool SameAttributes(int fromFd, int toFd, const FileLook& look) {
   for (size_t at = 0; n > 0 && at < static_cast<size_t>(n);) {
     const char* name = names + at;
     at += std::strlen(name) + 1;
-    if (::fgetxattr(fromFd, name, nullptr, 0) < 0 && errno == ENODATA &&
-        ::fremovexattr(toFd, name) != 0)
+    if (::fgetxattr(fromFd, name, nullptr, 0) < 0 && errno == ENODATA && ::fremovexattr(toFd, name) != 0)
       return false;
   }
   // An access ACL carries the group bits of the mode with it.

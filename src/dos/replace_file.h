@@ -37,8 +37,8 @@ class FileReplacement {
   // With `borrow`, `dirFd` itself is used, not a copy: it must then stay
   // open as long as the replacement lives.
   static std::unique_ptr<FileReplacement> BeginAt(int dirFd, const std::string& base, int& error,
-                                                  const ReplaceOptions& options = {},
-                                                  int givenMode = -1, bool borrow = false);
+                                                  const ReplaceOptions& options = {}, int givenMode = -1,
+                                                  bool borrow = false);
   ~FileReplacement();  // an uncommitted file is discarded
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;

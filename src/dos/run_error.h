@@ -29,8 +29,7 @@ enum ErrorNumber : int {
 class RunError : public std::runtime_error {
  public:
   explicit RunError(int errNum, int errLine = 0)
-      : std::runtime_error("run-time error " + std::to_string(errNum)),
-        ErrNum(errNum), ErrLine(errLine) {}
+      : std::runtime_error("run-time error " + std::to_string(errNum)), ErrNum(errNum), ErrLine(errLine) {}
   int ErrNum;
   int ErrLine;
 };

@@ -5,9 +5,7 @@ namespace {
 
 char Fold(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-bool SameChar(char p, char n, bool foldCase) {
-  return p == n || (foldCase && Fold(p) == Fold(n));
-}
+bool SameChar(char p, char n, bool foldCase) { return p == n || (foldCase && Fold(p) == Fold(n)); }
 
 // Greedy match with one backtrack point: the last "*" seen.
 bool Glob(std::string_view pattern, std::string_view name, bool foldCase) {
@@ -17,8 +15,7 @@ bool Glob(std::string_view pattern, std::string_view name, bool foldCase) {
     if (p < pattern.size() && pattern[p] == '*') {
       starP = p++;
       starN = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || SameChar(pattern[p], name[n], foldCase))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || SameChar(pattern[p], name[n], foldCase))) {
       ++p;
       ++n;
     } else if (starP != std::string_view::npos) {
@@ -34,12 +31,9 @@ bool Glob(std::string_view pattern, std::string_view name, bool foldCase) {
 
 }  // namespace
 
-bool HasWildcards(std::string_view pattern) {
-  return pattern.find_first_of("*?") != std::string_view::npos;
-}
+bool HasWildcards(std::string_view pattern) { return pattern.find_first_of("*?") != std::string_view::npos; }
 
-bool MatchWildcard(std::string_view pattern, std::string_view name,
-                   bool foldCase) {
+bool MatchWildcard(std::string_view pattern, std::string_view name, bool foldCase) {
   if (Glob(pattern, name, foldCase)) return true;
   // A final ".*" may match nothing at all.
   if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")

@@ -16,10 +16,12 @@ struct RateCode {
   std::string_view Code, BaudRate;
 };
 
+// clang-format off
 constexpr std::array kRateCodes = {
     RateCode{"0", "2400"}, RateCode{"1", "300"},   RateCode{"2", "1200"},
     RateCode{"3", "9600"}, RateCode{"4", "19200"}, RateCode{"5", "LOCAL"},
 };
+// clang-format on
 
 }  // namespace
 

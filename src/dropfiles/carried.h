@@ -46,9 +46,9 @@ struct UsersSysCarried {
 
 // Nothing before a drop file is read, nor for GTUSER.BBS, which goes back
 // untouched.
-using Carried = std::variant<std::monostate, PcboardSysCarried, UsersSysCarried, DoorSysCarried,
-                             CallInfoCarried, DorInfoCarried, SfDoorsCarried, UserInfoCarried,
-                             TriBbsCarried, Door32SysCarried>;
+using Carried =
+    std::variant<std::monostate, PcboardSysCarried, UsersSysCarried, DoorSysCarried, CallInfoCarried,
+                 DorInfoCarried, SfDoorsCarried, UserInfoCarried, TriBbsCarried, Door32SysCarried>;
 
 // What the reader kept, as this format's values; where it kept another
 // format's, empty ones, which write what an empty file would give.

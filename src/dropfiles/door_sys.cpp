@@ -119,9 +119,15 @@ std::vector<std::string> DoorSysLines(const CallerRecord& rec, const DoorSysCarr
     switch (i) {
       case 36: out.push_back(rec.Alias); break;
       case 38: out.push_back(rec.ErrorCorrected == 1 ? "Y" : "N"); break;
-      case 41: case 42: case 51: out.push_back(IntLine(L(i))); break;
+      case 41:
+      case 42:
+      case 51: out.push_back(IntLine(L(i))); break;
       case 44: out.push_back(rec.LogonTime); break;
-      case 46: case 47: case 48: case 49: case 52: out.push_back(LongLine(L(i))); break;
+      case 46:
+      case 47:
+      case 48:
+      case 49:
+      case 52: out.push_back(LongLine(L(i))); break;
       case 50: out.push_back(rec.Comment); break;
       default: out.push_back(L(i));
     }

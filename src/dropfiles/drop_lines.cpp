@@ -22,9 +22,7 @@ void SetLogonTime(CallerRecord& rec, const std::string& hourMinute) {
   rec.LogonMinute = LogonMinuteOf(hourMinute);
 }
 
-void SetLogonTimeNow(CallerRecord& rec, dos::Clock& clock) {
-  SetLogonTime(rec, CurrentHourMinute(clock));
-}
+void SetLogonTimeNow(CallerRecord& rec, dos::Clock& clock) { SetLogonTime(rec, CurrentHourMinute(clock)); }
 
 std::string LeadingHourMinute(const std::string& line) { return dos::Trimmed(line.substr(0, 5)); }
 

@@ -24,6 +24,7 @@ using enum DropFileKind;
 
 // In the order the start-up tests them; the first match wins. PCBoard's
 // files and GTUSER.BBS need what the configuration says beside them.
+// clang-format off
 constexpr std::array kFormats = {
     DropFileFormat{.Name = "PCBOARD.SYS", .ListedAt = 2, .Kind = kPcboardSys, .Read = ReadPcboardSys,
                    .Write = WritePcboardSys, .WritesOthersFirst = true},
@@ -46,6 +47,7 @@ constexpr std::array kFormats = {
     DropFileFormat{.Name = "DOOR32.SYS", .ListedAt = 10, .Kind = kDoor32Sys, .Read = ReadDoor32Sys,
                    .Write = WriteDoor32Sys, .Alone = true},
 };
+// clang-format on
 
 bool EndsWith(const std::string& s, const char* tail) {
   size_t n = std::strlen(tail);

@@ -33,16 +33,16 @@ struct BoardLines {
 };
 
 struct DropFileFormat {
-  const char* Name;                // what the path ends in
-  const char* Listed = nullptr;    // as the refusal message names it; nullptr: Name
-  int ListedAt = 0;                // its place in that message
-  bool Contains = false;           // Name anywhere in the last 12 characters instead
+  const char* Name;              // what the path ends in
+  const char* Listed = nullptr;  // as the refusal message names it; nullptr: Name
+  int ListedAt = 0;              // its place in that message
+  bool Contains = false;         // Name anywhere in the last 12 characters instead
   DropFileKind Kind = DropFileKind::kNone;
   DropFileRoutine Read = nullptr;   // nullptr: the start-up reads it its own way
   DropFileRoutine Write = nullptr;  // nullptr: nothing goes back
   bool WritesOthersFirst = false;   // the write-back changes other files before the drop file
-  bool Alone = false;              // needs no configuration: may be named on the command line
-  BoardLines Board = {};           // for a door run on the drop file alone
+  bool Alone = false;               // needs no configuration: may be named on the command line
+  BoardLines Board = {};            // for a door run on the drop file alone
 };
 
 // The first format whose test the (upper-cased) path passes, or nullptr;

@@ -11,8 +11,8 @@
 
 #include "dos/basic_text.h"
 #include "dos/descriptor.h"
-#include "dos/replace_file.h"
 #include "dos/fd.h"
+#include "dos/replace_file.h"
 #include "dos/run_error.h"
 #include "dos/signals.h"
 #include "dropfiles/drop_context.h"
@@ -105,10 +105,8 @@ void ReplaceFile(const dos::PinnedFile& pin, const std::string& bytes) {
   // Only for its identity and its attributes: left as opened (O_NONBLOCK).
   struct stat st {};
   dos::Fd old = OpenPinned(pin, O_RDONLY | O_NONBLOCK, &st);
-  dos::FileLookAndAttributes keep{{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid},
-                                  old.get()};
-  if (st.st_nlink == 1 && pin.DirReadable() &&
-      dos::ReplaceWholeFileAt(pin.DirFd(), pin.Name(), bytes, keep))
+  dos::FileLookAndAttributes keep{{static_cast<mode_t>(st.st_mode & 07777), st.st_uid, st.st_gid}, old.get()};
+  if (st.st_nlink == 1 && pin.DirReadable() && dos::ReplaceWholeFileAt(pin.DirFd(), pin.Name(), bytes, keep))
     return;
   if (pin.DirReadable()) dos::RemoveStaleTemporaries(pin.DirFd(), pin.Name());
   RewriteOpenFile(OpenPinned(pin, O_WRONLY), bytes);
@@ -135,8 +133,10 @@ void WriteTextLines(const DropContext& dc, const std::vector<std::string>& lines
                     const std::string& lineEnd) {
   std::string bytes;
   for (const auto& l : lines) bytes += l + lineEnd;
-  if (dc.pin) ReplaceFile(*dc.pin, bytes);
-  else ReplaceFile(dc.path, bytes);
+  if (dc.pin)
+    ReplaceFile(*dc.pin, bytes);
+  else
+    ReplaceFile(dc.path, bytes);
 }
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines,

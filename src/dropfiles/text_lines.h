@@ -46,8 +46,7 @@ void ReplaceFile(const dos::PinnedFile& pin, const std::string& bytes);
 
 // The drop file's lines, each ended by lineEnd, written back to the pinned
 // file when there is one, else to dc.path.
-void WriteTextLines(const DropContext& dc, const std::vector<std::string>& lines,
-                    const std::string& lineEnd);
+void WriteTextLines(const DropContext& dc, const std::vector<std::string>& lines, const std::string& lineEnd);
 
 // LogonTime HH:MM as a minute of the day.
 int16_t LogonMinuteOf(const std::string& logonTime);

@@ -81,8 +81,7 @@ void ReadUsersSys(DropContext& dc) {
   if (HoldsAlias(asRead)) rec.Alias = f.Text(258, 1) == "0" ? "" : NulFreeTrimmed(f.Text(259, 26));
 }
 
-std::string UsersSysBytes(const CallerRecord& rec, const std::string& asRead,
-                          const std::string& hourMinute) {
+std::string UsersSysBytes(const CallerRecord& rec, const std::string& asRead, const std::string& hourMinute) {
   RecordFields f(asRead, kUsersSysLong);
   f.PutByte(39, 1);
   f.PutText(134, 6, hourMinute + " ");

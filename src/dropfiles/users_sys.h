@@ -24,7 +24,6 @@ void WriteUsersSys(DropContext& dc);
 
 // The USERS.SYS record to write back, from the record as read, stamped with
 // the time `hourMinute`.
-std::string UsersSysBytes(const CallerRecord& rec, const std::string& asRead,
-                          const std::string& hourMinute);
+std::string UsersSysBytes(const CallerRecord& rec, const std::string& asRead, const std::string& hourMinute);
 
 }  // namespace dropfiles

@@ -5,11 +5,12 @@
 namespace framework {
 namespace {
 
+// clang-format off
 constexpr std::array<const char*, 16> kForeground = {
     "[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
     "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
-constexpr std::array<const char*, 8> kBackground = {"40m", "44m", "42m", "46m",
-                                                    "41m", "45m", "43m", "47m"};
+// clang-format on
+constexpr std::array<const char*, 8> kBackground = {"40m", "44m", "42m", "46m", "41m", "45m", "43m", "47m"};
 
 }  // namespace
 

@@ -8,6 +8,7 @@ namespace framework {
 namespace {
 
 // 0x80 to 0xFF, one character each so that the layout keeps its columns.
+// clang-format off
 constexpr std::array<char, 128> kLookAlikes = {
     'C', 'u', 'e', 'a', 'a', 'a', 'a', 'c', 'e', 'e', 'e', 'i', 'i', 'i', 'A', 'A',  // 0x80
     'E', 'a', 'A', 'o', 'o', 'o', 'u', 'u', 'y', 'O', 'U', 'c', 'L', 'Y', 'P', 'f',  // 0x90
@@ -18,6 +19,7 @@ constexpr std::array<char, 128> kLookAlikes = {
     'a', 's', 'G', 'p', 'S', 's', 'u', 't', 'F', 'O', 'O', 'd', '8', 'f', 'e', 'n',  // 0xE0
     '=', '+', '>', '<', '(', ')', '/', '~', 'o', '.', '.', 'v', 'n', '2', '#', ' ',  // 0xF0
 };
+// clang-format on
 
 class CharsetLine final : public serial::Line {
  public:
@@ -56,9 +58,12 @@ std::string CallerBytes(std::string_view cp437, CallerCharset charset) {
   out.reserve(cp437.size() + cp437.size() / 2);
   for (char c : cp437) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) out += c;
-    else if (charset == CallerCharset::kAscii) out += AsciiLookAlike(byte);
-    else console::AppendGlyphUtf8(byte, out);
+    if (byte < 0x80)
+      out += c;
+    else if (charset == CallerCharset::kAscii)
+      out += AsciiLookAlike(byte);
+    else
+      console::AppendGlyphUtf8(byte, out);
   }
   return out;
 }

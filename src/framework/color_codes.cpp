@@ -9,8 +9,10 @@
 namespace framework {
 namespace {
 
+// clang-format off
 constexpr std::array<std::pair<char, int>, 7> kDelimiters = {{
     {'@', 11}, {'^', 12}, {'|', 13}, {'{', 14}, {'}', 15}, {'~', 9}, {'`', 10}}};
+// clang-format on
 
 bool IsModifier(char c) { return c == '*' || c == '%'; }
 

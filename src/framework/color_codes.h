@@ -14,7 +14,6 @@ struct ColoredText {
 // The span colour of a delimiter, or -1 when the byte is none.
 int SpanColor(char delimiter);
 
-ColoredText ApplyColorCodes(std::string_view text, int fore, int back, bool blink, int colorMode,
-                            bool codes);
+ColoredText ApplyColorCodes(std::string_view text, int fore, int back, bool blink, int colorMode, bool codes);
 
 }  // namespace framework

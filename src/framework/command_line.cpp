@@ -16,8 +16,7 @@ namespace framework {
 namespace {
 
 bool IsIrqSwitch(const std::string& w) {
-  return w.size() >= 2 && (w[0] == '/' || w[0] == '*') &&
-         std::isdigit(static_cast<unsigned char>(w[1]));
+  return w.size() >= 2 && (w[0] == '/' || w[0] == '*') && std::isdigit(static_cast<unsigned char>(w[1]));
 }
 
 // /STDIO, /SOCKET:n or /TCP:port, upper-cased; a malformed one names no line.
@@ -58,11 +57,13 @@ std::optional<CallerCharset> CharsetNamed(const std::string& name) {
 
 using dos::OptionValue;
 // Their values only after '=': a word after them is one of the door's own.
+// clang-format off
 constexpr dos::LongOption kOptions[] = {
     {"--data", OptionValue::kAttached}, {"--charset", OptionValue::kAttached},
     {"--node", OptionValue::kAttached}, {"--bbs", OptionValue::kAttached},
     {"--sysop", OptionValue::kAttached},
 };
+// clang-format on
 
 // --node, --bbs, --sysop, --data or --charset, with its value.
 void ApplyOption(const dos::OptionItem& item, CommandLine& cl) {
@@ -72,24 +73,30 @@ void ApplyOption(const dos::OptionItem& item, CommandLine& cl) {
     cl.DataDir = value;
     if (cl.DataDir.empty()) cl.Refusal = w + ": name the directory of QUOTE.DAT and QUOTE.PTR after '='";
   } else if (item.name == "--charset") {
-    if (auto charset = CharsetNamed(value)) cl.Charset = *charset;
-    else cl.Refusal = w + ": the caller's character set is cp437, utf8 or ascii";
+    if (auto charset = CharsetNamed(value))
+      cl.Charset = *charset;
+    else
+      cl.Refusal = w + ": the caller's character set is cp437, utf8 or ascii";
   } else if (item.name == "--node") {
     auto n = DecimalNumber(value);
-    if (n && *n >= 1 && *n <= kMostNodes) cl.Node = *n;
-    else cl.Complaints.push_back(w + " ignored: the node is a number from 1 to 32767");
+    if (n && *n >= 1 && *n <= kMostNodes)
+      cl.Node = *n;
+    else
+      cl.Complaints.push_back(w + " ignored: the node is a number from 1 to 32767");
   } else {
     std::string name = dos::Trimmed(value);
-    if (!name.empty()) *(item.name == "--bbs" ? &cl.BbsName : &cl.SysopName) = name;
-    else cl.Complaints.push_back(w + " ignored: the name is empty");
+    if (!name.empty())
+      *(item.name == "--bbs" ? &cl.BbsName : &cl.SysopName) = name;
+    else
+      cl.Complaints.push_back(w + " ignored: the name is empty");
   }
 }
 
 // The words after the first that mean something to the door.
 bool KnownWord(const std::string& upper) {
   return upper == "LOCAL" || upper == "/FD" || IsIrqSwitch(upper) ||
-         upper.find("%IRQ%") != std::string::npos || upper == "/STDIO" ||
-         upper.starts_with("/SOCKET:") || upper.starts_with("/TCP:") || upper == "/" || upper == "*";
+         upper.find("%IRQ%") != std::string::npos || upper == "/STDIO" || upper.starts_with("/SOCKET:") ||
+         upper.starts_with("/TCP:") || upper == "/" || upper == "*";
 }
 
 }  // namespace
@@ -139,7 +146,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const EnvLook
       }
     }
     if (i == 0 || w.empty()) continue;  // the first is the configuration path, whatever it looks like
-    if (!KnownWord(dos::Trimmed(w))) cl.Complaints.push_back(words[i] + " ignored: not a word the door knows");
+    if (!KnownWord(dos::Trimmed(w)))
+      cl.Complaints.push_back(words[i] + " ignored: not a word the door knows");
     if (w == "/FD") cl.Fossil = true;
     if (w[0] == '/' || w[0] == '*') slashOrStar = true;
     if (w.find("%IRQ%") != std::string::npos) irqFromEnv = true;

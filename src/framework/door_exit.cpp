@@ -29,7 +29,8 @@ void Farewell(Door& door) {
     DoorPrint(door, thanks, {.Fore = 14, .NewLine = true, .Center = Centring::kCentred, .Codes = true});
   } else {
     int pad = CentringPad("Thank YOU FOR USING " + doorName);
-    DoorPrint(door, std::string(static_cast<size_t>(pad), ' ') + thanks, {.Fore = 14, .NewLine = true, .Codes = true});
+    DoorPrint(door, std::string(static_cast<size_t>(pad), ' ') + thanks,
+              {.Fore = 14, .NewLine = true, .Codes = true});
   }
   DoorNewLine(door, 1);
   std::string bbs = GlyphText(dos::Trimmed(door.session.BbsName));

@@ -13,8 +13,8 @@ namespace framework {
 
 std::string SignedText(long long n) { return dos::TextOf(n); }
 
-PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec,
-                             std::string_view Text, const PrintArgs& a) {
+PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec, std::string_view Text,
+                             const PrintArgs& a) {
   if (a.Row != 0) screen.CursorRow = a.Row;
   if (a.Col != 0) screen.CursorCol = a.Col;
 
@@ -38,8 +38,8 @@ PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec,
   out.VisibleLength = len;
   if (rec.AnsiMode == -1) {
     out.Output = std::string(1, kEsc) + "[" + std::to_string(screen.CursorRow) + ";" +
-                 std::to_string(screen.CursorCol) + "f" +
-                 (rec.ColorMode == -1 ? ct.Colored : ct.Visible) + kAnsiReset;
+                 std::to_string(screen.CursorCol) + "f" + (rec.ColorMode == -1 ? ct.Colored : ct.Visible) +
+                 kAnsiReset;
   } else {
     out.Output = ct.Visible;
   }
@@ -59,8 +59,7 @@ void DoorPrint(Door& door, std::string_view Text, const PrintArgs& args) {
       if (args.Beep) out.Output += '\x07';
       ComSendString(door.link, out.Output);
     }
-    screen.CursorCol =
-        std::min<int>(screen.CursorCol + static_cast<int>(out.VisibleLength), console::kCols);
+    screen.CursorCol = std::min<int>(screen.CursorCol + static_cast<int>(out.VisibleLength), console::kCols);
     if (args.NewLine) DoorNewLine(door, 1);
     screen.Console.SetColor(15, 0);
     ServeCarrierEvent(door.link);

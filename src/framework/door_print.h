@@ -32,8 +32,8 @@ struct PrintArgs {
 // A whole print as bytes: position, case, colour codes, centring and the
 // cursor sequence before the text; updates the screen's cursor and returns
 // the output without sending it.
-PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec,
-                             std::string_view Text, const PrintArgs& args);
+PrintOutput ComposeDoorPrint(Screen& screen, const dropfiles::CallerRecord& rec, std::string_view Text,
+                             const PrintArgs& args);
 
 void DoorPrint(Door& door, std::string_view Text, const PrintArgs& args);
 void DoorNewLine(Door& door, int Count);

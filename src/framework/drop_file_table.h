@@ -1,8 +1,8 @@
 #pragma once
 // The session's drop file as its reader and writer see it; the formats
 // themselves are the table in dropfiles/formats.h.
-#include "dropfiles/drop_context.h"
 #include "dos/clock.h"
+#include "dropfiles/drop_context.h"
 #include "framework/session.h"
 
 namespace framework {

@@ -16,6 +16,7 @@
 namespace framework {
 namespace {
 
+// clang-format off
 constexpr std::array<std::pair<int, const char*>, 32> kMessages = {{
     {1, "NEXT without FOR"},      {2, "Syntax Error"},
     {3, "RETURN without GOSUB"},  {4, "Out of DATA"},
@@ -34,6 +35,7 @@ constexpr std::array<std::pair<int, const char*>, 32> kMessages = {{
     {70, "Permission denied"},    {75, "Path/File access error"},
     {76, "Path not found"},       {0, nullptr},
 }};
+// clang-format on
 
 // A number as a list prints it: sign or blank, digits, one blank.
 std::string ListNumber(int n) { return dos::TextOf(n) + " "; }

@@ -8,6 +8,7 @@ namespace {
 constexpr char kSquare = '\xFE';
 
 // The printable stand-in for each control byte's CP437 glyph.
+// clang-format off
 constexpr std::array<char, 32> kStandIns = {
     ' ',      // 0x00 blank
     kSquare,  // 0x01 white face
@@ -42,6 +43,7 @@ constexpr std::array<char, 32> kStandIns = {
     '^',      // 0x1E up pointer
     'v',      // 0x1F down pointer
 };
+// clang-format on
 
 }  // namespace
 

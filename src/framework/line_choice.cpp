@@ -47,8 +47,8 @@ std::optional<int> DecimalNumber(std::string_view s) {
   return n;
 }
 
-serial::LineChoice ChooseLine(const CommandLine& command, const EnvLookup& env, int comPort,
-                              int door32Handle, int stdinFd) {
+serial::LineChoice ChooseLine(const CommandLine& command, const EnvLookup& env, int comPort, int door32Handle,
+                              int stdinFd) {
   if (command.Line) return *command.Line;
   if (auto fd = DecimalNumber(Trim(env("DOOR_SOCKET_FD")))) return Socket(*fd);
   if (comPort < 1) return Kind(serial::LineChoice::kClosed);

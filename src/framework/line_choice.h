@@ -16,8 +16,8 @@ namespace framework {
 // door32Handle is that very socket);
 // door32Handle (-1 when none) when it is an open socket; standard input and
 // output. Malformed values are not line choices and are passed over.
-serial::LineChoice ChooseLine(const CommandLine& command, const EnvLookup& env, int comPort,
-                              int door32Handle, int stdinFd = 0);
+serial::LineChoice ChooseLine(const CommandLine& command, const EnvLookup& env, int comPort, int door32Handle,
+                              int stdinFd = 0);
 
 // Digits only, and small enough for an int.
 std::optional<int> DecimalNumber(std::string_view s);

@@ -12,7 +12,8 @@
 namespace framework {
 
 bool IsTheCallersLine(int err, int out) {
-  struct stat e {}, o {};
+  struct stat e {
+  }, o{};
   if (::fstat(err, &e) != 0 || ::fstat(out, &o) != 0) return false;
   if (dos::IsTerminal(err, e)) return dos::SameDevice(e, o);
   if (dos::IsSocket(e)) return dos::IsSocket(o) && dos::SameFile(e, o);
@@ -29,7 +30,8 @@ void TellSysop(const std::string& why) {
   if (IsTheCallersLine(2, 1)) return;
   std::string text = "oraclum: " + why + "\n";
   // One write: two nodes' lines in one shared log stay whole.
-  if (::write(2, text.data(), text.size()) < 0) { /* nothing more to do */ }
+  if (::write(2, text.data(), text.size()) < 0) { /* nothing more to do */
+  }
 }
 
 }  // namespace framework

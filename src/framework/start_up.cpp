@@ -99,9 +99,8 @@ namespace {
   TellSysop("not a drop file the door reads: " + dropPath);
   auto& con = door.screen.Console;
   con.Beep();
-  con.Write(
-      "\r\nConfiguration error!  You must specify the path to one of the following:\r\n" +
-      dropfiles::ListedFormats() + "\r\n");
+  con.Write("\r\nConfiguration error!  You must specify the path to one of the following:\r\n" +
+            dropfiles::ListedFormats() + "\r\n");
   Delay(door, 3);
   con.Flush();
   throw ProgramEnd{0};
@@ -215,9 +214,9 @@ void OpenLine(Door& door) {
     int FossilStatus = opened.opened ? kFossilAnswered : 0;
     if (FossilStatus != kFossilAnswered) {
       DoorCls(door, 0);
-      DoorPrint(door, "Fossil driver not initialized!",
-                {.Fore = 12, .Blink = true, .Row = 10, .Col = 1, .NewLine = true,
-                 .Center = Centring::kCentred});
+      DoorPrint(
+          door, "Fossil driver not initialized!",
+          {.Fore = 12, .Blink = true, .Row = 10, .Col = 1, .NewLine = true, .Center = Centring::kCentred});
       Delay(door, 5);
       DoorExit(door, "Y");
     }

@@ -12,8 +12,7 @@ namespace {
 
 // Nothing was written: said where the sysop looks, and logged.
 void NotWrittenBack(const dropfiles::DropFileChanged& changed, dos::Clock& clock) {
-  std::string why = "drop file not written back: " + changed.path + " " + changed.why +
-                    " since it was read";
+  std::string why = "drop file not written back: " + changed.path + " " + changed.why + " since it was read";
   TellSysop(why);
   try {
     AppendLine("LINTEX.ERR", ErrorLogLine(dos::kPathFileAccessError, 0, clock.Now()) + " " + why);

@@ -22,8 +22,7 @@ bool AnyHighByte(const char* p, size_t n) {
 
 void DataTally::Check(int64_t number, std::string_view bytes) {
   // LooksLikeUtf8 passes over ASCII as fast as AnyHighByte would.
-  if (summary_.firstUtf8Line == 0 && LooksLikeUtf8(bytes))
-    summary_.firstUtf8Line = static_cast<long>(number);
+  if (summary_.firstUtf8Line == 0 && LooksLikeUtf8(bytes)) summary_.firstUtf8Line = static_cast<long>(number);
 }
 
 }  // namespace quotedb

@@ -11,7 +11,7 @@ namespace quotedb {
 struct DataSummary {
   int64_t quotes = 0;  // lines ended by LF, as the index counts them
   int64_t longest = 0;
-  int64_t shortest = 0;  // without the line end
+  int64_t shortest = 0;    // without the line end
   long firstUtf8Line = 0;  // 0: none
   bool readFailed = false;
 };

@@ -48,22 +48,25 @@ std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::str
   }
   LineScanner scanner(dataFd);
   IndexWriter writer(pointer->Fd());
-  ScanOutcome scan =
-      ScanIntoIndex(scanner, writer, [](uint32_t) { return dos::PendingSignal() != 0; });
-  if (dos::PendingSignal() != 0) outcome = Failed("interrupted; " + pointerPath + " kept");
-  else if (scanner.ReadFailed()) outcome = Failed(Cannot("read", dataPath, EIO));
-  else if (scan.tooLarge) outcome = Failed(TooLargeMessage(dataPath, scanner.Position()));
-  else if (scan.writeFailed) outcome = Failed(Cannot("write", pointerPath, errno));
-  else outcome = {true, scan.scanCount, {}, scanner.FirstLoneLineFeed(), scanner.Summary()};
+  ScanOutcome scan = ScanIntoIndex(scanner, writer, [](uint32_t) { return dos::PendingSignal() != 0; });
+  if (dos::PendingSignal() != 0)
+    outcome = Failed("interrupted; " + pointerPath + " kept");
+  else if (scanner.ReadFailed())
+    outcome = Failed(Cannot("read", dataPath, EIO));
+  else if (scan.tooLarge)
+    outcome = Failed(TooLargeMessage(dataPath, scanner.Position()));
+  else if (scan.writeFailed)
+    outcome = Failed(Cannot("write", pointerPath, errno));
+  else
+    outcome = {true, scan.scanCount, {}, scanner.FirstLoneLineFeed(), scanner.Summary()};
   if (!outcome.ok) return nullptr;
   return pointer;
 }
 
-RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath,
-                             const std::string& pointerPath, quotedb::WriterLock& lock) {
+RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath, const std::string& pointerPath,
+                             quotedb::WriterLock& lock) {
   RebuildOutcome outcome;
-  std::unique_ptr<dos::FileReplacement> pointer =
-      PrepareIndexFor(dataFd, dataPath, pointerPath, outcome);
+  std::unique_ptr<dos::FileReplacement> pointer = PrepareIndexFor(dataFd, dataPath, pointerPath, outcome);
   if (!pointer) return outcome;
   std::string error;
   bool partly = false;

@@ -14,7 +14,7 @@ namespace quotedb {
 struct RebuildOutcome {
   bool ok = false;
   uint32_t entries = 0;
-  std::string error;  // the sysop's line when !ok
+  std::string error;              // the sysop's line when !ok
   int64_t firstLoneLineFeed = 0;  // LineScanner::FirstLoneLineFeed of QUOTE.DAT
   DataSummary summary{};          // LineScanner::Summary of QUOTE.DAT
 };
@@ -27,8 +27,8 @@ std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::str
 
 // The same, put in place (the writers' `lock` held): the old index is
 // replaced only by a complete one.
-RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath,
-                             const std::string& pointerPath, quotedb::WriterLock& lock);
+RebuildOutcome WriteIndexFor(int dataFd, const std::string& dataPath, const std::string& pointerPath,
+                             quotedb::WriterLock& lock);
 
 // The sysop's line for a QUOTE.DAT too large for its index.
 std::string TooLargeMessage(const std::string& dataPath, int64_t size);

@@ -36,8 +36,7 @@ bool Dress(int newFd, const std::string& target) {
   struct stat now {};
   if (::fstat(newFd, &now) != 0) return false;
   if (was.st_nlink > 1) return false;
-  if ((was.st_uid != now.st_uid || was.st_gid != now.st_gid) &&
-      ::fchown(newFd, was.st_uid, was.st_gid) != 0)
+  if ((was.st_uid != now.st_uid || was.st_gid != now.st_gid) && ::fchown(newFd, was.st_uid, was.st_gid) != 0)
     return false;
   // The ACL among the attributes; the mode after it and after the owner (a
   // change of owner clears the set-id bits).
@@ -88,8 +87,8 @@ std::string RealQuotePath(const std::string& path) {
   return real;
 }
 
-bool CommitQuoteFiles(quotedb::WriterLock& lock, const std::vector<NewQuoteFile>& files,
-                      std::string& error, bool& partly) {
+bool CommitQuoteFiles(quotedb::WriterLock& lock, const std::vector<NewQuoteFile>& files, std::string& error,
+                      bool& partly) {
   partly = false;
   std::vector<bool> inPlace;
   for (const NewQuoteFile& f : files) inPlace.push_back(!Dress(f.file->Fd(), f.target));

@@ -31,7 +31,7 @@ struct NewQuoteFile {
 // reason in `error` when nothing was put in place; once the first file is
 // in place the others follow whatever comes (a failure then is said too,
 // and `partly` is set).
-bool CommitQuoteFiles(quotedb::WriterLock& lock, const std::vector<NewQuoteFile>& files,
-                      std::string& error, bool& partly);
+bool CommitQuoteFiles(quotedb::WriterLock& lock, const std::vector<NewQuoteFile>& files, std::string& error,
+                      bool& partly);
 
 }  // namespace quotedb

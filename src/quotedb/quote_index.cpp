@@ -3,8 +3,8 @@
 namespace quotedb {
 
 int32_t DecodeEntry(const unsigned char* bytes) {
-  uint32_t v = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-               uint32_t(bytes[3]) << 24;
+  uint32_t v =
+      uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
   return static_cast<int32_t>(v);
 }
 

@@ -56,7 +56,8 @@ std::string RealPath(const std::string& path) {
 // A second lock of the same file would be released with the first: the
 // system keeps one set of locks per process and file.
 bool SameDirectory(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0 ||
          (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
 }
@@ -94,7 +95,8 @@ WriterLock::WriterLock(const std::string& dataPath, double waitSeconds, dos::Clo
     opened = OpenLockFile(path_, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
     if (opened.error == 0) Dress(opened.fd.get(), dataPath);
     // Made by another writer meanwhile.
-    else if (opened.error == EEXIST) opened = OpenLockFile(path_, O_RDWR | O_NOFOLLOW);
+    else if (opened.error == EEXIST)
+      opened = OpenLockFile(path_, O_RDWR | O_NOFOLLOW);
   }
   if (opened.NotRegular()) {
     error_ = "cannot lock " + path_ + ": not a regular file";
@@ -146,8 +148,8 @@ bool WriterLock::Wait(off_t byte) {
     if (clock_.Monotonic() >= deadline) {
       pid_t holder = dos::LockHolder(fd_.get(), byte, dos::LockKind::kExclusive);
       error_ = path_ + " is held by " +
-               (holder > 0 ? dos::DescribeProcess(holder) : std::string("another process")) +
-               "; waited " + Seconds(waitSeconds_);
+               (holder > 0 ? dos::DescribeProcess(holder) : std::string("another process")) + "; waited " +
+               Seconds(waitSeconds_);
       outcome_ = Outcome::kTimedOut;
       return false;
     }

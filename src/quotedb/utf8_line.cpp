@@ -8,9 +8,7 @@ namespace {
 
 // Latin letters with their accents, and the typographic punctuation (dashes,
 // curly quotes, the ellipsis) an editor puts in.
-bool Telling(char32_t c) {
-  return (c >= 0xA0 && c <= 0x24F) || (c >= 0x2010 && c <= 0x206F) || c == 0x20AC;
-}
+bool Telling(char32_t c) { return (c >= 0xA0 && c <= 0x24F) || (c >= 0x2010 && c <= 0x206F) || c == 0x20AC; }
 
 }  // namespace
 

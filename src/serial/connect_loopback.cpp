@@ -13,7 +13,6 @@
 
 #include "dos/fd.h"
 
-
 namespace serial {
 namespace {
 
@@ -48,8 +47,10 @@ int ConnectLoopback(int port, std::string& error) {
     do ready = poll(&p, 1, kConnectWaitMs);
     while (ready < 0 && errno == EINTR);
     socklen_t len = sizeof err;
-    if (ready <= 0) err = ETIMEDOUT;
-    else if (getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+    if (ready <= 0)
+      err = ETIMEDOUT;
+    else if (getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &err, &len) != 0)
+      err = errno;
   }
   if (err != 0) {
     error = Failure(port, err);

@@ -62,7 +62,8 @@ class SigpipeHeld {
 
 FdStream::FdStream(int inFd, int outFd, std::chrono::milliseconds stallLimit)
     : inFd_(inFd), writeFd_(outFd), stallLimit_(stallLimit) {
-  struct stat in {}, out {};
+  struct stat in {
+  }, out{};
   bool inSeen = fstat(inFd, &in) == 0, outSeen = fstat(outFd, &out) == 0;
   inSocket_ = inSeen && dos::IsSocket(in);
   outSocket_ = outSeen && dos::IsSocket(out);

@@ -66,16 +66,16 @@ class FdStream {
   bool WaitWritable(std::chrono::steady_clock::time_point lastProgress);
 
   int inFd_;
-  int writeFd_;           // the output descriptor or a private non-blocking opening of it
-  dos::Fd ownWriter_;     // that opening, when there is one
+  int writeFd_;        // the output descriptor or a private non-blocking opening of it
+  dos::Fd ownWriter_;  // that opening, when there is one
   bool inSocket_ = false;
   bool outSocket_ = false;
   bool writeNonBlocking_ = false;
   bool released_ = false;
   bool lost_ = false;
   bool sameDevice_ = false;
-  mode_t outType_ = 0;  // S_IFMT of the output, which its reopening shares
-  int outPty_ = -1;     // the output is a pseudo-terminal: 1 yes, 0 no, -1 not known
+  mode_t outType_ = 0;       // S_IFMT of the output, which its reopening shares
+  int outPty_ = -1;          // the output is a pseudo-terminal: 1 yes, 0 no, -1 not known
   bool inputReady_ = false;  // the last wait's poll saw input and nothing else
   // The last check found the line quiet: a byte asked for right after it
   // (a key poll that first asks for the carrier) needs no second poll.

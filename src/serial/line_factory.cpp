@@ -44,10 +44,8 @@ OpenResult OpenInherited(int fd) {
 
 OpenResult ComOpen(const LineChoice& choice, int handshake) {
   switch (choice.kind) {
-    case LineChoice::kStdio:
-      return Opened(std::make_unique<StdioLine>());
-    case LineChoice::kSocket:
-      return OpenInherited(choice.fd);
+    case LineChoice::kStdio: return Opened(std::make_unique<StdioLine>());
+    case LineChoice::kSocket: return OpenInherited(choice.fd);
     case LineChoice::kTcp: {
       std::string error;
       int fd = ConnectLoopback(choice.port, error);
@@ -62,8 +60,7 @@ OpenResult ComOpen(const LineChoice& choice, int handshake) {
       if (!line) return Failed(error);
       return Opened(std::move(line));
     }
-    case LineChoice::kClosed:
-      break;
+    case LineChoice::kClosed: break;
   }
   OpenResult closed;
   closed.line = ClosedLine();

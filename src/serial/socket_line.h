@@ -15,8 +15,7 @@ namespace serial {
 
 class SocketLine : public Line {
  public:
-  SocketLine(int fd, bool telnet, bool ownsFd = false,
-             std::chrono::milliseconds stallLimit = kStallLimit);
+  SocketLine(int fd, bool telnet, bool ownsFd = false, std::chrono::milliseconds stallLimit = kStallLimit);
   ~SocketLine() override;
 
   bool Send(std::string_view bytes) override;

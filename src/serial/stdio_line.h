@@ -6,16 +6,15 @@
 #include <chrono>
 #include <memory>
 
+#include "dos/terminal_modes.h"
 #include "serial/fd_stream.h"
 #include "serial/line.h"
-#include "dos/terminal_modes.h"
 
 namespace serial {
 
 class StdioLine : public Line {
  public:
-  explicit StdioLine(int inFd = 0, int outFd = 1,
-                     std::chrono::milliseconds stallLimit = kStallLimit);
+  explicit StdioLine(int inFd = 0, int outFd = 1, std::chrono::milliseconds stallLimit = kStallLimit);
   ~StdioLine() override;
 
   bool Send(std::string_view bytes) override;

@@ -27,9 +27,7 @@ void TelnetDecoder::Command(unsigned char b, std::string& data) {
       verb_ = b;
       state_ = State::kOption;
       break;
-    case kSb:
-      state_ = State::kSub;
-      break;
+    case kSb: state_ = State::kSub; break;
     default:  // NOP, GA, AYT and the other two-byte commands mean nothing here
       state_ = State::kData;
       break;
@@ -54,9 +52,7 @@ void TelnetDecoder::Option(unsigned char option, std::string& reply) {
     case kDont:  // agrees with what we are doing already: no answer
       refusedDo_[option] = false;
       break;
-    case kWont:
-      refusedWill_[option] = false;
-      break;
+    case kWont: refusedWill_[option] = false; break;
   }
   state_ = State::kData;
 }
@@ -70,23 +66,15 @@ void TelnetDecoder::Feed(std::string_view bytes, std::string& data, std::string&
         if (b == '\0' || b == '\n') break;
         Data(b, data);
         break;
-      case State::kData:
-        Data(b, data);
-        break;
-      case State::kIac:
-        Command(b, data);
-        break;
-      case State::kOption:
-        Option(b, reply);
-        break;
+      case State::kData: Data(b, data); break;
+      case State::kIac: Command(b, data); break;
+      case State::kOption: Option(b, reply); break;
       case State::kSub:
         // Nothing of a sub-negotiation is kept, so an endless one costs no
         // memory; it only hides the bytes until IAC SE.
         if (b == kIac) state_ = State::kSubIac;
         break;
-      case State::kSubIac:
-        state_ = b == kSe ? State::kData : State::kSub;
-        break;
+      case State::kSubIac: state_ = b == kSe ? State::kData : State::kSub; break;
     }
   }
 }

@@ -24,8 +24,7 @@ void SerialMode(termios& t, int handshake) {
 
 TtyLine::TtyLine(dos::Fd fd) : fd_(std::move(fd)), stream_(fd_.get(), fd_.get()) {}
 
-std::unique_ptr<TtyLine> TtyLine::Open(const std::string& path, int handshake,
-                                       std::string& error) {
+std::unique_ptr<TtyLine> TtyLine::Open(const std::string& path, int handshake, std::string& error) {
   // O_NONBLOCK: the open must not wait for a carrier; the descriptor is ours,
   // so it stays non-blocking.
   dos::Fd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
@@ -51,8 +50,7 @@ TtyLine::~TtyLine() { Close(); }
 bool TtyLine::CarrierGone() {
   if (stream_.Lost()) return true;
   int lines = 0;
-  if (watchCarrier_ && ioctl(fd_.get(), TIOCMGET, &lines) == 0 && !(lines & TIOCM_CAR))
-    stream_.MarkLost();
+  if (watchCarrier_ && ioctl(fd_.get(), TIOCMGET, &lines) == 0 && !(lines & TIOCM_CAR)) stream_.MarkLost();
   return stream_.Lost();
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "dos/terminal_modes.h"
 #include "serial/fd_stream.h"
 #include "serial/line.h"
-#include "dos/terminal_modes.h"
 
 namespace serial {
 
@@ -20,8 +20,7 @@ class TtyLine : public Line {
  public:
   // nullptr, with the reason in error, when the device cannot be opened or
   // is not a terminal.
-  static std::unique_ptr<TtyLine> Open(const std::string& path, int handshake,
-                                       std::string& error);
+  static std::unique_ptr<TtyLine> Open(const std::string& path, int handshake, std::string& error);
   ~TtyLine() override;
 
   bool Send(std::string_view bytes) override;

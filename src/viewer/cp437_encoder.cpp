@@ -17,6 +17,7 @@ struct LookAlikePair {
   char delimiter;
   char glyph;
 };
+// clang-format off
 constexpr LookAlikePair kLookAlikes[] = {
     {'@', '\xA6'},  // ª
     {'^', '\xEF'},  // ∩
@@ -25,6 +26,7 @@ constexpr LookAlikePair kLookAlikes[] = {
     {'~', '\xF7'},  // ≈
     {'`', '\''},
 };
+// clang-format on
 
 constexpr std::array<char, 128> MakeAscii() {
   std::array<char, 128> table{};

@@ -45,8 +45,8 @@ class Cp437Encoder {
 // Printable ASCII that is no colour-code delimiter nor line break, nor a
 // blank: its own CP437 byte.
 constexpr bool IsPlainAscii(char32_t c) {
-  return c > 0x20 && c < 0x7F && c != '@' && c != '^' && c != '|' && c != '{' && c != '}' &&
-         c != '~' && c != '`';
+  return c > 0x20 && c < 0x7F && c != '@' && c != '^' && c != '|' && c != '{' && c != '}' && c != '~' &&
+         c != '`';
 }
 
 // The look-alike of a delimiter byte, or the byte itself.

@@ -99,8 +99,8 @@ quotedb::DataSummary SummariseData(int fd, bool lookForUtf8) {
 std::string SummaryLine(const quotedb::DataSummary& s) {
   std::string line = std::to_string(s.quotes) + " quotes";
   if (s.quotes > 0)
-    line += ", longest " + std::to_string(s.longest) + " bytes, shortest " +
-            std::to_string(s.shortest) + " bytes";
+    line += ", longest " + std::to_string(s.longest) + " bytes, shortest " + std::to_string(s.shortest) +
+            " bytes";
   return line;
 }
 

@@ -103,12 +103,13 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
   // over the whole file; a file whose start misleads only grows the table.
   auto size = [&](const char* from, size_t bytes) {
     int64_t lines = 0;
-    for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\n', bytes - static_cast<size_t>(p - from))));
-         ++p)
+    for (const char* p = from;
+         (p = static_cast<const char*>(std::memchr(p, '\n', bytes - static_cast<size_t>(p - from)))); ++p)
       ++lines;
     int64_t average = lines > 0 ? std::max<int64_t>(static_cast<int64_t>(bytes) / lines, 16) : 64;
     int64_t oldLines = oldSize_ / average + 1;
-    index_.Reserve(static_cast<size_t>(oldLines + oldLines / 32 + std::min(newBytes / average, kMostReserved)));
+    index_.Reserve(
+        static_cast<size_t>(oldLines + oldLines / 32 + std::min(newBytes / average, kMostReserved)));
     sized = true;
   };
   std::string carry;
@@ -131,7 +132,8 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
     if (batched == kAhead) flush();
   };
   for (int64_t at = 0; oldFd_ >= 0 && at < oldSize_;) {
-    size_t n = dos::ReadUpTo(oldFd_, buffer.get(), static_cast<size_t>(std::min<int64_t>(kReadBytes, oldSize_ - at)), at);
+    size_t n = dos::ReadUpTo(oldFd_, buffer.get(),
+                             static_cast<size_t>(std::min<int64_t>(kReadBytes, oldSize_ - at)), at);
     if (n == 0) return false;
     if (!sized) size(buffer.get(), static_cast<size_t>(n));
     const char* p = buffer.get();
@@ -140,8 +142,10 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
       const char* stop = lf ? lf : end;
       if (!carry.empty() || !lf) {
-        if (carry.size() + static_cast<size_t>(stop - p) > kLongestKnown) carryTooLong = true;
-        else carry.append(p, stop);
+        if (carry.size() + static_cast<size_t>(stop - p) > kLongestKnown)
+          carryTooLong = true;
+        else
+          carry.append(p, stop);
       }
       if (!lf) break;
       if (!carryTooLong) line(carry.empty() ? std::string_view(p, static_cast<size_t>(lf - p)) : carry, true);

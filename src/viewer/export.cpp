@@ -22,8 +22,7 @@ constexpr std::string_view kFortuneAuthor = "\t\t-- ";
 
 // "%" and blanks alone: a line the import takes for the end of an entry.
 bool ReadsAsSeparator(std::string_view line) {
-  return !line.empty() && line[0] == '%' &&
-         line.find_first_not_of(' ', 1) == std::string_view::npos;
+  return !line.empty() && line[0] == '%' && line.find_first_not_of(' ', 1) == std::string_view::npos;
 }
 
 void AppendLine(std::string_view line, std::string& out) {
@@ -90,8 +89,8 @@ void ExportQuote(std::string_view quote, ExportFormat format, std::string& out) 
   out += "%\n";
 }
 
-int RunExport(const std::string& dataPath, ExportFormat format, const std::string& target,
-              std::ostream& out, std::ostream& err) {
+int RunExport(const std::string& dataPath, ExportFormat format, const std::string& target, std::ostream& out,
+              std::ostream& err) {
   dos::OpenedFile data = dos::OpenRegularFile(dataPath, O_RDONLY);
   if (data.error != 0) {
     err << "quoteview: " << OpenErrorText(dataPath, data.error) << "\n";

@@ -18,8 +18,8 @@ void ExportQuote(std::string_view quote, ExportFormat format, std::string& out);
 
 // The exit code: 0, or 1 when QUOTE.DAT cannot be read or `target` ("-":
 // `out`) cannot be written; a file at `target` is then unchanged.
-int RunExport(const std::string& dataPath, ExportFormat format, const std::string& target,
-              std::ostream& out, std::ostream& err);
+int RunExport(const std::string& dataPath, ExportFormat format, const std::string& target, std::ostream& out,
+              std::ostream& err);
 
 // U+FF05, written for the "%" that would begin a separator line.
 constexpr char32_t kEscapedPercent = 0xFF05;

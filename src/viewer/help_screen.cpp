@@ -13,6 +13,7 @@ constexpr int kBoxCol = 7;
 constexpr size_t kVersionAt = 59 - kBoxCol;
 constexpr size_t kQuoteCountAt = 41 - kBoxCol;
 
+// clang-format off
 constexpr const char* kOptionLines[] = {
     "  Command line parameters:                                    ",
     "   /A    - Displays all the quotes from first quote to last.  ",
@@ -25,6 +26,7 @@ constexpr const char* kOptionLines[] = {
     "           (Valid quotes = 1 to                               ",
     "   /?    - Displays this list.                                ",
 };
+// clang-format on
 constexpr int kValidQuotesLine = 8;
 
 // `text` written over `row` from `at`, as a screen write would.
@@ -47,8 +49,7 @@ std::vector<std::string> HelpBoxRows(const ViewerState& s) {
     rows.push_back(BoxRow(line));
     // "%lu)" of a 32-bit long.
     if (i++ == kValidQuotesLine) {
-      Overwrite(rows.back(), kQuoteCountAt,
-                std::to_string(static_cast<uint32_t>(s.QuoteCount())) + ")");
+      Overwrite(rows.back(), kQuoteCountAt, std::to_string(static_cast<uint32_t>(s.QuoteCount())) + ")");
     }
   }
   rows.push_back(empty);

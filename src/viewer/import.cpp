@@ -46,8 +46,8 @@ struct Totals {
   long oddLines = 0;  // lines with bytes that are no UTF-8 (or no character of --from)
   long imported = 0;
   long duplicates = 0;
-  long tooLong = 0;        // for the door's screen
-  long pastViewer = 0;     // imported, but longer than the viewer's line
+  long tooLong = 0;                 // for the door's screen
+  long pastViewer = 0;              // imported, but longer than the viewer's line
   std::vector<std::string> noText;  // files skipped
 };
 
@@ -75,10 +75,8 @@ bool MayBeAttribution(std::string_view raw, bool named) {
 
 class Importer {
  public:
-  Importer(const LongCommand& command, std::ostream& out, std::ostream& err, bool utf8,
-           KnownQuotes& known)
-      : command_(command), out_(out), err_(err), utf8_(utf8), known_(known),
-        decoder_(command.from) {
+  Importer(const LongCommand& command, std::ostream& out, std::ostream& err, bool utf8, KnownQuotes& known)
+      : command_(command), out_(out), err_(err), utf8_(utf8), known_(known), decoder_(command.from) {
     // The door's own text is taken as it is, unless a limit is named.
     limits_.fit = command.fit && (!command.codes || command.maxRows || command.maxLength);
     if (command.maxRows) limits_.maxRows = *command.maxRows;
@@ -260,8 +258,8 @@ class Importer {
     if (!command_.keepDuplicates && !command_.codes) known_.Remember(staged.hash, offset);
     if (quote.size() > kViewerLineBytes) {
       ++totals.pastViewer;
-      Note(staged.firstLine, "longer than the viewer's " + std::to_string(kViewerLineBytes) +
-                                 " bytes: its window cuts it");
+      Note(staged.firstLine,
+           "longer than the viewer's " + std::to_string(kViewerLineBytes) + " bytes: its window cuts it");
     }
     ++file_.imported;
   }
@@ -302,9 +300,9 @@ class Importer {
   void Odd(long line, size_t bytes) {
     if (bytes == 0) return;
     ++totals.oddLines;
-    Note(line, std::to_string(bytes) +
-                   (command_.from ? " bytes that are no " + *command_.from + " replaced by ?"
-                                  : " bytes that are no UTF-8 taken as CP437"));
+    Note(line,
+         std::to_string(bytes) + (command_.from ? " bytes that are no " + *command_.from + " replaced by ?"
+                                                : " bytes that are no UTF-8 taken as CP437"));
   }
 
   void Note(long line, const std::string& what) {
@@ -356,7 +354,9 @@ bool OpenOldData(const std::string& path, OldData& old, std::ostream& err) {
   old.fd = std::move(opened.fd);
   old.size = opened.st.st_size;
   char last = '\n';
-  auto lastByte = [&] { return dos::ReadUpTo(old.fd.get(), &last, 1, static_cast<off_t>(old.size - 1)) == 1; };
+  auto lastByte = [&] {
+    return dos::ReadUpTo(old.fd.get(), &last, 1, static_cast<off_t>(old.size - 1)) == 1;
+  };
   // A DOS editor's end-of-file mark goes: after it, new quotes would be lost
   // to DOS readers, and the mark itself would become a quote.
   while (old.size > 0 && lastByte() && last == '\x1a') --old.size;
@@ -368,19 +368,19 @@ bool OpenOldData(const std::string& path, OldData& old, std::ostream& err) {
 // An index left by a writer that was killed between its two renames, or a
 // QUOTE.DAT edited by hand, is rebuilt before anything else, so that the
 // pair fits even when this import changes nothing.
-bool MendPair(const std::string& dataPath, const std::string& pointerPath,
-              quotedb::WriterLock& lock, std::ostream& err) {
+bool MendPair(const std::string& dataPath, const std::string& pointerPath, quotedb::WriterLock& lock,
+              std::ostream& err) {
   dos::OpenedFile data = dos::OpenRegularFile(dataPath, O_RDONLY);
   dos::OpenedFile pointer = dos::OpenRegularFile(pointerPath, O_RDONLY);
   if (data.error != 0 || pointer.error != 0) return true;
-  struct stat d {}, p {};
+  struct stat d {
+  }, p{};
   if (::fstat(data.fd.get(), &d) != 0 || ::fstat(pointer.fd.get(), &p) != 0 ||
       quotedb::PairFits(data.fd.get(), d.st_size, pointer.fd.get(), p.st_size))
     return true;
   quotedb::RebuildOutcome mended = quotedb::WriteIndexFor(data.fd.get(), dataPath, pointerPath, lock);
   if (!mended.ok) {
-    err << "quoteview: " << pointerPath << " does not fit " << dataPath << " and " << mended.error
-        << "\n";
+    err << "quoteview: " << pointerPath << " does not fit " << dataPath << " and " << mended.error << "\n";
     return false;
   }
   err << "quoteview: " << pointerPath << " did not fit " << dataPath << "; rebuilt\n";
@@ -412,25 +412,24 @@ void ReportNoText(const std::vector<std::string>& names, bool verbose, std::ostr
   out << "\n";
 }
 
-void ReportTotals(const Totals& t, const LongCommand& command, const std::string& dataPath,
-                  uint32_t quotes, std::ostream& out) {
-  out << dataPath << ": " << t.imported << " quotes imported, " << quotes << " in all; "
-      << t.transliterated << " characters transliterated, " << t.replaced << " replaced";
+void ReportTotals(const Totals& t, const LongCommand& command, const std::string& dataPath, uint32_t quotes,
+                  std::ostream& out) {
+  out << dataPath << ": " << t.imported << " quotes imported, " << quotes << " in all; " << t.transliterated
+      << " characters transliterated, " << t.replaced << " replaced";
   if (t.duplicates > 0) out << "; already there: " << t.duplicates;
   if (t.tooLong > 0) out << "; too long for the door: " << t.tooLong;
   if (t.pastViewer > 0)
     out << "; longer than the viewer's " << kViewerLineBytes << " bytes: " << t.pastViewer;
   if (t.oddLines > 0)
     out << "; " << t.oddLines << (t.oddLines == 1 ? " line" : " lines")
-        << (command.from ? " with bytes that are no " + *command.from
-                         : std::string(" taken as CP437"));
+        << (command.from ? " with bytes that are no " + *command.from : std::string(" taken as CP437"));
   out << "\n";
 }
 
 }  // namespace
 
-int RunImport(const LongCommand& command, const std::string& dataPath,
-              const std::string& pointerPath, std::ostream& out, std::ostream& err) {
+int RunImport(const LongCommand& command, const std::string& dataPath, const std::string& pointerPath,
+              std::ostream& out, std::ostream& err) {
   bool utf8 = console::LocaleEncoding() == console::Encoding::kUtf8;
   UseUtf8Ctype();
   quotedb::WriterLock lock(dataPath, command.wait, dos::SystemClock());
@@ -460,8 +459,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   DataWriter writer(data->Fd(), keep);
   KnownQuotes known(old.fd.get(), old.size, keep, writer);
   if (!command.keepDuplicates && !known.LoadOld(InputBytes(command.files))) {
-    err << "quoteview: cannot read " << dataPath << ": " << std::strerror(EIO)
-        << "; nothing imported\n";
+    err << "quoteview: cannot read " << dataPath << ": " << std::strerror(EIO) << "; nothing imported\n";
     return 1;
   }
   Importer importer(command, out, err, utf8, known);
@@ -495,8 +493,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
       err << "quoteview: no quote to import; nothing changed\n";
       return command.replace ? 1 : 0;
     }
-    out << dataPath << ": nothing new, " << importer.totals.duplicates
-        << " already there; nothing changed\n";
+    out << dataPath << ": nothing new, " << importer.totals.duplicates << " already there; nothing changed\n";
     if (old.fd.valid()) out << SummaryLine(SummariseData(old.fd.get(), false)) << "\n";
     return 0;
   }
@@ -507,14 +504,12 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
     return 1;
   }
   if (writer.failed || !copied) {
-    err << "quoteview: cannot write " << dataPath << ": " << std::strerror(errno)
-        << "; nothing changed\n";
+    err << "quoteview: cannot write " << dataPath << ": " << std::strerror(errno) << "; nothing changed\n";
     return 1;
   }
   // Quotes taken back (a file found to be no text) leave nothing behind.
   if (::ftruncate(data->Fd(), writer.Position()) != 0) {
-    err << "quoteview: cannot write " << dataPath << ": " << std::strerror(errno)
-        << "; nothing changed\n";
+    err << "quoteview: cannot write " << dataPath << ": " << std::strerror(errno) << "; nothing changed\n";
     return 1;
   }
   quotedb::RebuildOutcome index;
@@ -533,10 +528,9 @@ int RunImport(const LongCommand& command, const std::string& dataPath,
   std::string failure;
   bool partly = false;
   std::vector<quotedb::NewQuoteFile> files = {{realData, data.get(), old.size},
-                                     {quotedb::RealQuotePath(pointerPath), pointer.get()}};
+                                              {quotedb::RealQuotePath(pointerPath), pointer.get()}};
   if (!quotedb::CommitQuoteFiles(lock, files, failure, partly)) {
-    err << "quoteview: " << failure << (partly ? "; run quoteview --rebuild" : "; nothing changed")
-        << "\n";
+    err << "quoteview: " << failure << (partly ? "; run quoteview --rebuild" : "; nothing changed") << "\n";
     return 1;
   }
   ReportTotals(importer.totals, command, dataPath, index.entries - 1, out);

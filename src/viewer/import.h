@@ -10,7 +10,7 @@ namespace viewer {
 
 // The exit code: 0, or 1 when no file could be read or QUOTE.DAT could not
 // be written (it is then unchanged).
-int RunImport(const LongCommand& command, const std::string& dataPath,
-              const std::string& pointerPath, std::ostream& out, std::ostream& err);
+int RunImport(const LongCommand& command, const std::string& dataPath, const std::string& pointerPath,
+              std::ostream& out, std::ostream& err);
 
 }  // namespace viewer

@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::string_view kFortuneAuthor = "\t\t-- ";
 
-void AppendCodes(const std::u32string& text, long line, Cp437Encoder& encoder,
-                 const ChangeReport& report, std::string& out) {
+void AppendCodes(const std::u32string& text, long line, Cp437Encoder& encoder, const ChangeReport& report,
+                 std::string& out) {
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c >= kRawByteBase) {
@@ -29,15 +29,15 @@ void AppendCodes(const std::u32string& text, long line, Cp437Encoder& encoder,
     }
     size_t at = out.size();
     Cp437Encoder::Change change = encoder.Append(c, out);
-    if (change != Cp437Encoder::Change::kNone && report) report(line, c, std::string_view(out).substr(at), change);
+    if (change != Cp437Encoder::Change::kNone && report)
+      report(line, c, std::string_view(out).substr(at), change);
   }
 }
 
 }  // namespace
 
-std::string BuildCodesQuote(const std::vector<std::string>& lines, long firstLine,
-                            SourceDecoder& decoder, Cp437Encoder& encoder, size_t& odd,
-                            const ChangeReport& report) {
+std::string BuildCodesQuote(const std::vector<std::string>& lines, long firstLine, SourceDecoder& decoder,
+                            Cp437Encoder& encoder, size_t& odd, const ChangeReport& report) {
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view raw = lines[i];

@@ -14,8 +14,7 @@ namespace viewer {
 // "  - Name". Each character becomes the CP437 byte whose glyph it is (the
 // colour-code characters stay what they are); others are transliterated.
 // `odd` as SourceDecoder::Decode.
-std::string BuildCodesQuote(const std::vector<std::string>& lines, long firstLine,
-                            SourceDecoder& decoder, Cp437Encoder& encoder, size_t& odd,
-                            const ChangeReport& report);
+std::string BuildCodesQuote(const std::vector<std::string>& lines, long firstLine, SourceDecoder& decoder,
+                            Cp437Encoder& encoder, size_t& odd, const ChangeReport& report);
 
 }  // namespace viewer

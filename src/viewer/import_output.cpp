@@ -42,7 +42,8 @@ bool CopyStart(int from, int to, int64_t size) {
     // Across file systems or kernels without it: read and write.
     char buffer[64 * 1024];
     while (in < size && dos::PendingSignal() == 0) {
-      size_t got = dos::ReadUpTo(from, buffer, static_cast<size_t>(std::min<int64_t>(sizeof buffer, size - in)), in);
+      size_t got =
+          dos::ReadUpTo(from, buffer, static_cast<size_t>(std::min<int64_t>(sizeof buffer, size - in)), in);
       if (got == 0 || !WriteAt(to, buffer, got, out)) return false;
       in += static_cast<loff_t>(got);
       out += static_cast<loff_t>(got);
@@ -71,13 +72,15 @@ std::string_view DataWriter::ReadBack(int64_t offset, size_t size, std::string& 
   while (got < size && offset + static_cast<int64_t>(got) < Position()) {
     int64_t from = offset + static_cast<int64_t>(got);
     if (from >= flushed_) {
-      std::string_view rest = std::string_view(buffer_).substr(static_cast<size_t>(from - flushed_), size - got);
+      std::string_view rest =
+          std::string_view(buffer_).substr(static_cast<size_t>(from - flushed_), size - got);
       scratch.replace(got, rest.size(), rest);
       got += rest.size();
       break;
     }
-    size_t n = dos::ReadUpTo(fd_, scratch.data() + got,
-                             static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size - got), flushed_ - from)), from);
+    size_t n = dos::ReadUpTo(
+        fd_, scratch.data() + got,
+        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size - got), flushed_ - from)), from);
     if (n == 0) break;
     got += n;
   }

@@ -13,9 +13,7 @@ namespace {
 
 constexpr size_t kBufferBytes = 64 * 1024;
 
-bool HasVisible(std::string_view line) {
-  return line.find_first_not_of(" \t\r") != std::string_view::npos;
-}
+bool HasVisible(std::string_view line) { return line.find_first_not_of(" \t\r") != std::string_view::npos; }
 
 }  // namespace
 
@@ -140,8 +138,10 @@ bool EntryReader::Next(RawEntry& entry) {
       entry.visible = entry.visible || HasVisible(line);
       if (cut || bytes > kMaxEntryBytes) entry.tooLong = true;
       // A long entry keeps no lines: memory stays flat.
-      if (entry.tooLong) entry.lines.clear();
-      else entry.lines.push_back(line);
+      if (entry.tooLong)
+        entry.lines.clear();
+      else
+        entry.lines.push_back(line);
     }
     if (!any) return false;
     if (entry.visible || (keepBlank_ && !entry.lines.empty())) return true;

@@ -32,9 +32,7 @@ size_t DecodeOne(std::string_view s, size_t at, char32_t& cp) {
   return overlong || surrogate || cp > 0x10FFFF ? 0 : length;
 }
 
-bool IsControl(char32_t c) {
-  return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == kBom;
-}
+bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == kBom; }
 
 bool IsBlank(char32_t c) { return c == ' '; }
 
@@ -63,8 +61,7 @@ size_t MarkerAt(const std::u32string& s, size_t at) {
 
 // The name after a marker: further dashes and blanks skipped.
 size_t NameStart(const std::u32string& s, size_t at) {
-  while (at < s.size() && (s[at] == '-' || s[at] == kEmDash || s[at] == kBar || IsBlank(s[at])))
-    ++at;
+  while (at < s.size() && (s[at] == '-' || s[at] == kEmDash || s[at] == kBar || IsBlank(s[at]))) ++at;
   return at;
 }
 
@@ -97,8 +94,7 @@ std::optional<size_t> AttributionLine(std::span<const SourceLine> lines) {
 
 class QuoteWriter {
  public:
-  QuoteWriter(Cp437Encoder& encoder, const ChangeReport& report)
-      : encoder_(encoder), report_(report) {}
+  QuoteWriter(Cp437Encoder& encoder, const ChangeReport& report) : encoder_(encoder), report_(report) {}
 
   // Blanks collapse to one, so that no wrapped piece can begin "  - ".
   void Text(const std::u32string& text, long line) {
@@ -145,8 +141,10 @@ class QuoteWriter {
  private:
   void Separate() {
     if (breakNext_ == 0 && !blank_) return;
-    if (breakNext_ > 0) out_.append(static_cast<size_t>(breakNext_), '|');
-    else if (blank_) out_ += ' ';
+    if (breakNext_ > 0)
+      out_.append(static_cast<size_t>(breakNext_), '|');
+    else if (blank_)
+      out_ += ' ';
     breakNext_ = 0;
     blank_ = false;
   }
@@ -164,11 +162,17 @@ constexpr size_t kShortLine = 45;
 
 bool EndsSentence(char32_t c) {
   switch (c) {
-    case '.': case '!': case '?': case '"': case '\'': case ')':
-    case 0x2026: case 0x201D: case 0x2019: case 0x00BB:
-      return true;
-    default:
-      return false;
+    case '.':
+    case '!':
+    case '?':
+    case '"':
+    case '\'':
+    case ')':
+    case 0x2026:
+    case 0x201D:
+    case 0x2019:
+    case 0x00BB: return true;
+    default: return false;
   }
 }
 
@@ -300,8 +304,10 @@ std::string BuildQuote(const std::vector<SourceLine>& lines, Cp437Encoder& encod
       ++blankRun;
       continue;
     }
-    if (blankRun) writer.Break(keepLines ? blankRun + 1 : 1);
-    else if (keepLines) writer.Break();
+    if (blankRun)
+      writer.Break(keepLines ? blankRun + 1 : 1);
+    else if (keepLines)
+      writer.Break();
     blankRun = 0;
     writer.Text(kept[i].text, kept[i].number);
   }
@@ -310,8 +316,10 @@ std::string BuildQuote(const std::vector<SourceLine>& lines, Cp437Encoder& encod
     writer.Text(lastBody, kept.back().number);
   }
   for (size_t k = 0; k < author.size(); ++k) {
-    if (k == 0) writer.Author(author[k].first, author[k].second);
-    else writer.Text(author[k].first, author[k].second);
+    if (k == 0)
+      writer.Author(author[k].first, author[k].second);
+    else
+      writer.Text(author[k].first, author[k].second);
   }
   return writer.Take();
 }

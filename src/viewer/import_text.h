@@ -38,8 +38,8 @@ Tail FindTail(const std::u32string& line);
 bool EndsSentence(char32_t c);
 
 // Reports one changed character: its line, what it was, what it became.
-using ChangeReport = std::function<void(long line, char32_t from, std::string_view to,
-                                        Cp437Encoder::Change change)>;
+using ChangeReport =
+    std::function<void(long line, char32_t from, std::string_view to, Cp437Encoder::Change change)>;
 
 // A line that is only an attribution: "-- Name", "— Name", "― Name" or
 // "- Name", indented or not, the name not starting with a small letter.

@@ -82,6 +82,7 @@ bool SetCount(std::string_view name, std::string_view value, long& count, std::s
 }
 
 using dos::OptionValue;
+// clang-format off
 constexpr dos::LongOption kOptions[] = {
     {"--import"},     {"--rebuild"},  {"--export"},          {"--help"},
     {"--version"},    {"--replace"},  {"--verbose"},         {"--keep-duplicates"},
@@ -90,6 +91,7 @@ constexpr dos::LongOption kOptions[] = {
     {"--from", OptionValue::kRequired},     {"--max-rows", OptionValue::kRequired},
     {"--max-length", OptionValue::kRequired}, {"--wait", OptionValue::kRequired},
 };
+// clang-format on
 
 bool SetWait(LongCommand& c, std::string_view value, std::string& error) {
   std::string text(value);
@@ -118,20 +120,11 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
     using Kind = dos::OptionItem::Kind;
     std::string_view name = item->name;
     switch (item->kind) {
-      case Kind::kWord:
-        c.files.emplace_back(item->text);
-        continue;
-      case Kind::kMissingValue:
-        error = "option " + std::string(name) + " needs a value";
-        return false;
-      case Kind::kUnexpectedValue:
-        error = "option " + std::string(name) + " takes no value";
-        return false;
-      case Kind::kUnknown:
-        error = "unknown option " + std::string(name);
-        return false;
-      case Kind::kOption:
-        break;
+      case Kind::kWord: c.files.emplace_back(item->text); continue;
+      case Kind::kMissingValue: error = "option " + std::string(name) + " needs a value"; return false;
+      case Kind::kUnexpectedValue: error = "option " + std::string(name) + " takes no value"; return false;
+      case Kind::kUnknown: error = "unknown option " + std::string(name); return false;
+      case Kind::kOption: break;
     }
     std::optional<std::string_view> value = item->value;
     bool ok = true;
@@ -161,8 +154,10 @@ bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& c, std:
     } else if (name == "--max-rows" || name == "--max-length") {
       long n = 0;
       ok = SetCount(name, *value, n, error);
-      if (name == "--max-rows") c.maxRows = static_cast<int>(n);
-      else c.maxLength = n;
+      if (name == "--max-rows")
+        c.maxRows = static_cast<int>(n);
+      else
+        c.maxLength = n;
       importOnly = true;
     } else if (name == "--keep-duplicates") {
       c.keepDuplicates = importOnly = true;
@@ -225,17 +220,15 @@ int RunLongCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   if (command.action == LongCommand::Action::kImport) {
     if (command.from && !EncodingKnown(*command.from)) {
-      err << "quoteview: unknown encoding '" << *command.from
-          << "' for --from (iconv -l lists them)\n";
+      err << "quoteview: unknown encoding '" << *command.from << "' for --from (iconv -l lists them)\n";
       return kUsageExitCode;
     }
     return RunImport(command, paths.DataPath, paths.PointerPath, out, err);
   }
   if (command.action == LongCommand::Action::kExport) {
-    ExportFormat format = command.format == ImportFormat::kLines ? ExportFormat::kLines
-                                                                 : ExportFormat::kFortune;
-    return RunExport(paths.DataPath, format, command.files.empty() ? "-" : command.files[0], out,
-                     err);
+    ExportFormat format =
+        command.format == ImportFormat::kLines ? ExportFormat::kLines : ExportFormat::kFortune;
+    return RunExport(paths.DataPath, format, command.files.empty() ? "-" : command.files[0], out, err);
   }
 
   quotedb::RebuildOutcome outcome = quotedb::RebuildQuietly(paths.DataPath, paths.PointerPath, command.wait);

@@ -32,8 +32,7 @@ struct LongCommand {
 bool IsLongOptionCommand(const std::vector<std::string>& args);
 
 // Reads args[1..]; false with the sysop's line in `error`.
-bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& command,
-                      std::string& error);
+bool ParseLongOptions(const std::vector<std::string>& args, LongCommand& command, std::string& error);
 
 // Runs the command; the exit code. args[0] is the program's path, which
 // places the quote files as for the viewer when --dir is not given.

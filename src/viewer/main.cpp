@@ -1,6 +1,6 @@
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
-#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
@@ -44,9 +44,10 @@ int main(int argc, char** argv) {
     return a.size() >= 2 && std::toupper(static_cast<unsigned char>(a[1])) == 'P';
   });
   if (!::isatty(1) && !rebuildAsked) {
-    std::fputs("quoteview: standard output is not a terminal: the viewer shows its quotes on one "
-               "(quoteview --rebuild and --import run without)\n",
-               stderr);
+    std::fputs(
+        "quoteview: standard output is not a terminal: the viewer shows its quotes on one "
+        "(quoteview --rebuild and --import run without)\n",
+        stderr);
     return 1;
   }
   std::string failure;

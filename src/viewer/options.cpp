@@ -69,16 +69,13 @@ OptionResult ApplyOption(ViewerState& s, std::string_view arg) {
       s.Repeat = true;
       if (number == 0) s.Endless = true;
       return {};
-    case 'P':
-      return {OptionAction::kRebuild, {}};
+    case 'P': return {OptionAction::kRebuild, {}};
     case 'Q':
       if (number < 1 || number > s.QuoteCount()) return Invalid("Invalid Quote number = ", arg);
       s.QuoteNumber = Narrow<int32_t>(number);
       return {};
-    case '?':
-      return {OptionAction::kHelp, {}};
-    default:
-      return Invalid("Unknown parameter error = ", arg);
+    case '?': return {OptionAction::kHelp, {}};
+    default: return Invalid("Unknown parameter error = ", arg);
   }
 }
 
@@ -86,15 +83,10 @@ void ParseOptions(Viewer& v, const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) {
     OptionResult result = ApplyOption(v.state, args[i]);
     switch (result.action) {
-      case OptionAction::kNext:
-        break;
-      case OptionAction::kRebuild:
-        RebuildPointerFile(v);
-        EndViewer(0);
-      case OptionAction::kHelp:
-        ShowHelp(v, "");
-      case OptionAction::kInvalid:
-        ShowHelp(v, result.message);
+      case OptionAction::kNext: break;
+      case OptionAction::kRebuild: RebuildPointerFile(v); EndViewer(0);
+      case OptionAction::kHelp: ShowHelp(v, "");
+      case OptionAction::kInvalid: ShowHelp(v, result.message);
     }
   }
 }

@@ -21,8 +21,7 @@ size_t Sequence(const unsigned char* p, const unsigned char* end, char32_t& cp) 
     cp = (char32_t{lead} & 0x1F) << 6 | (p[1] & 0x3F);
     return cp >= 0xA0 ? 2 : 0;  // C1 control codes are dropped: the full way
   }
-  if (lead >= 0xE0 && lead < 0xF0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
-      (p[2] & 0xC0) == 0x80) {
+  if (lead >= 0xE0 && lead < 0xF0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
     cp = (char32_t{lead} & 0x0F) << 12 | char32_t{p[1] & 0x3Fu} << 6 | (p[2] & 0x3F);
     bool odd = cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFEFF;
     return odd ? 0 : 3;
@@ -58,7 +57,8 @@ constexpr std::array<Kind, 256> kKinds = MakeKinds();
   auto low = [](__m128i x) { return _mm_cmplt_epi8(x, _mm_set1_epi8(0x21)); };
   __m128i blank = is(v, ' '), hyphen = is(v, '-');
   __m128i odd = _mm_or_si128(_mm_andnot_si128(blank, low(v)), _mm_or_si128(is(v, '\x7F'), is(v, '`')));
-  odd = _mm_or_si128(odd, _mm_or_si128(_mm_or_si128(is(v, '@'), is(v, '^')), _mm_or_si128(is(v, '|'), is(v, '{'))));
+  odd = _mm_or_si128(
+      odd, _mm_or_si128(_mm_or_si128(is(v, '@'), is(v, '^')), _mm_or_si128(is(v, '|'), is(v, '{'))));
   odd = _mm_or_si128(odd, _mm_or_si128(is(v, '}'), is(v, '~')));
   __m128i nextHyphen = is(next, '-');
   odd = _mm_or_si128(odd, _mm_and_si128(blank, _mm_or_si128(low(next), nextHyphen)));
@@ -161,8 +161,7 @@ class PlainConverter {
     while (p_ < end_ && *p_ == ' ') ++p_;
     if (p_ == end_ || *p_ == '-' || (*p_ >= 'a' && *p_ <= 'z')) return false;
     char32_t first;
-    if (*p_ >= 0x80 && Sequence(p_, end_, first) == 3 && (first == kEmDash || first == kBar))
-      return false;
+    if (*p_ >= 0x80 && Sequence(p_, end_, first) == 3 && (first == kEmDash || first == kBar)) return false;
     if (!EndsSentence(before) && (hyphen || Words(p_, end_) > 6)) return false;
     out_ += "|  - ";
     return Part(true) == Stop::kEnd;
@@ -244,8 +243,8 @@ class PlainConverter {
 
 }  // namespace
 
-bool ConvertPlainLine(std::string_view line, long number, Cp437Encoder& encoder,
-                      const ChangeReport& report, std::string& out) {
+bool ConvertPlainLine(std::string_view line, long number, Cp437Encoder& encoder, const ChangeReport& report,
+                      std::string& out) {
   size_t start = out.size();
   PlainConverter converter(line, encoder, out);
   if (!converter.Run()) {

@@ -14,7 +14,7 @@ namespace viewer {
 // a byte that is no UTF-8, a tab, a control code, or an attribution at its
 // end that is not plainly one ("text. — Name" is; "text -- a name" or two
 // markers are left to BuildQuote).
-bool ConvertPlainLine(std::string_view line, long number, Cp437Encoder& encoder,
-                      const ChangeReport& report, std::string& out);
+bool ConvertPlainLine(std::string_view line, long number, Cp437Encoder& encoder, const ChangeReport& report,
+                      std::string& out);
 
 }  // namespace viewer

@@ -22,15 +22,15 @@ bool IsAuthorPiece(const std::string& piece) { return piece.starts_with("  - ");
 }  // namespace
 
 std::string QuoteTitleRow() {
-  return std::string(" ") + kTopLeft + Rule(2) + " Your Quote of the Day " + kHorizontal + " # " +
-         Rule(32) + " Version " + Rule(6) + kTopRight + " ";
+  return std::string(" ") + kTopLeft + Rule(2) + " Your Quote of the Day " + kHorizontal + " # " + Rule(32) +
+         " Version " + Rule(6) + kTopRight + " ";
 }
 
 std::string EmptyBoxRow() { return BoxRow(std::string(76, ' ')); }
 
 std::string BottomRow() {
-  return std::string(" ") + kBottomLeft + Rule(49) + " By Brindlewick Software " + Rule(2) +
-         kBottomRight + " ";
+  return std::string(" ") + kBottomLeft + Rule(49) + " By Brindlewick Software " + Rule(2) + kBottomRight +
+         " ";
 }
 
 QuoteLayout WrapQuote(std::string line) {

@@ -94,13 +94,13 @@ bool AbortRequested(Viewer& v) {
 }  // namespace
 
 std::string ProgressTitleRow() {
-  return std::string(" ") + kTopLeft + Rule(2) + " Your Quote of the Day " + Rule(36) +
-         " Version " + Rule(6) + kTopRight + " ";
+  return std::string(" ") + kTopLeft + Rule(2) + " Your Quote of the Day " + Rule(36) + " Version " +
+         Rule(6) + kTopRight + " ";
 }
 
 std::string ProgressNoticeRow() {
-  return BoxRow(std::string(17, ' ') + "Pointer file ERROR " + kHorizontal +
-                " Rebuilding QUOTE.PTR" + std::string(18, ' '));
+  return BoxRow(std::string(17, ' ') + "Pointer file ERROR " + kHorizontal + " Rebuilding QUOTE.PTR" +
+                std::string(18, ' '));
 }
 
 std::string ProgressAbortRow() {
@@ -119,7 +119,8 @@ void ReplaceIndex(Viewer& v) {
   QuoteFile data = OpenQuoteFile(v, s.DataPath, "rb");
   if (!data.IsOpen()) EndViewer(1);
   struct stat info {};
-  if (fstat(data.Fd(), &info) == 0 && info.st_size > quotedb::kLargestDataBytes) DataTooLarge(v, info.st_size);
+  if (fstat(data.Fd(), &info) == 0 && info.st_size > quotedb::kLargestDataBytes)
+    DataTooLarge(v, info.st_size);
   std::string pointerTarget = quotedb::RealQuotePath(s.PointerPath);
   std::unique_ptr<dos::FileReplacement> pointer;
   int fd = OpenWithRetries(
@@ -153,7 +154,8 @@ void ReplaceIndex(Viewer& v) {
 
   std::string error;
   bool partly = false;
-  if (outcome.writeFailed || !quotedb::CommitQuoteFiles(lock, {{pointerTarget, pointer.get()}}, error, partly)) {
+  if (outcome.writeFailed ||
+      !quotedb::CommitQuoteFiles(lock, {{pointerTarget, pointer.get()}}, error, partly)) {
     if (lock.outcome() != quotedb::WriterLock::Outcome::kTaken &&
         lock.outcome() != quotedb::WriterLock::Outcome::kUnlocked)
       EndViewer(1, quotedb::LockFailure(lock, s.PointerPath + " kept"));

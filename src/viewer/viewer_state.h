@@ -32,8 +32,7 @@ struct ViewerState {
 constexpr int kLineBufferBytes = 1299;
 
 struct Viewer {
-  Viewer(console::Console& con, dos::Clock& clk, dos::Random& rnd)
-      : console(con), clock(clk), random(rnd) {}
+  Viewer(console::Console& con, dos::Clock& clk, dos::Random& rnd) : console(con), clock(clk), random(rnd) {}
 
   // The console cannot report its colour, so the last one set is kept here.
   void SetTextColor(int fore, int back) {

@@ -47,10 +47,12 @@ namespace {
 
 TEST(Cp437FromUtf8Test, TypedTextBecomesScreenBytes) {
   EXPECT_EQ(Cp437FromUtf8("/Q5"), "/Q5");
-  EXPECT_EQ(Cp437FromUtf8("/\xC3\x84"), "/\x8E");        // Ä
-  EXPECT_EQ(Cp437FromUtf8("\xE2\x94\x80"), "\xC4");      // ─
-  EXPECT_EQ(Cp437FromUtf8("\xE2\x82\xAC"), "?");         // € has no CP437 form
-  EXPECT_EQ(Cp437FromUtf8("a\xFF" "b\xC3"), "a?b?");     // not UTF-8
+  EXPECT_EQ(Cp437FromUtf8("/\xC3\x84"), "/\x8E");    // Ä
+  EXPECT_EQ(Cp437FromUtf8("\xE2\x94\x80"), "\xC4");  // ─
+  EXPECT_EQ(Cp437FromUtf8("\xE2\x82\xAC"), "?");     // € has no CP437 form
+  EXPECT_EQ(Cp437FromUtf8("a\xFF"
+                          "b\xC3"),
+            "a?b?");  // not UTF-8
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST(KeyDecoderTest, TerminalKeysBecomeKeyText) {
     std::string input;
     std::vector<std::string> keys;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"a", {"a"}},
       {"\r", {"\r"}},
@@ -89,6 +90,7 @@ TEST(KeyDecoderTest, TerminalKeysBecomeKeyText) {
       {"\xff" "a", {"a"}},
       {"\xc3(", {"("}},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(Keys(c.input), c.keys) << c.input;
 }
 

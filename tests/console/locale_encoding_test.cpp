@@ -63,8 +63,10 @@ TEST(LocaleEncodingTest, AgreesWithTheLibraryForEveryKindOfName) {
     setenv("LC_ALL", name, 1);
     EXPECT_EQ(LocaleEncoding(), LibraryLocaleEncoding()) << name;
   }
-  if (old) setenv("LC_ALL", saved.c_str(), 1);
-  else unsetenv("LC_ALL");
+  if (old)
+    setenv("LC_ALL", saved.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ struct PositionCase {
 
 TEST(ScreenModelTest, ControlsAndSequencesMoveTheCursorAsDosDoes) {
   const std::string eighty(80, 'x');
+  // clang-format off
   const std::vector<PositionCase> cases = {
       {"abc", 1, 4},
       {"\x1b[10;20H", 10, 20},
@@ -80,6 +81,7 @@ TEST(ScreenModelTest, ControlsAndSequencesMoveTheCursorAsDosDoes) {
       {"\x1b[9;9H\x1b[2J", 1, 1},
       {"\x1b[9;9H\x1b[K\x1b[J", 9, 9},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Rendered r;
     r.Write(c.text);
@@ -94,6 +96,7 @@ TEST(ScreenModelTest, SelectGraphicsKeepsThePcColours) {
     const char* text;
     Attribute attr;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"\x1b[1;31;44m", {12, 1, false, false}},
       {"\x1b[5;32m", {2, 0, true, false}},
@@ -102,6 +105,7 @@ TEST(ScreenModelTest, SelectGraphicsKeepsThePcColours) {
       {"\x1b[5m\x1b[25;7m", {7, 0, false, true}},
       {"\x1b[m", {7, 0, false, false}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     ScreenModel model(Encoding::kUtf8);
     model.Write(c.text);
@@ -125,6 +129,7 @@ TEST(ScreenModelTest, NoTextCanSteerTheTerminal) {
     std::string text;
     const char* shown;  // row 1 as the terminal shows it
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"\x1b]0;title\x07", "←]0;title•"},
       {"\x1b" "c", "←c"},
@@ -138,6 +143,7 @@ TEST(ScreenModelTest, NoTextCanSteerTheTerminal) {
       {"\x1b[;;;;;;;;;;;;;;;;m", "←[;;;;;;;;;;;;;;;;m"},  // 17 parameters
       {"\x1b[" + std::string(40, '1') + "H", nullptr},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Rendered r;
     r.Write(c.text);
@@ -274,9 +280,13 @@ TEST(ScreenModelTest, HostileBytesNeverPutModelAndTerminalApart) {
 
 TEST(ScreenModelTest, Cp437TerminalGetsTheBytesWithControlsAsDots) {
   ScreenModel model(Encoding::kCp437);
-  model.Write("\x01\x9b\xc4" "A\x7f");
+  model.Write(
+      "\x01\x9b\xc4"
+      "A\x7f");
   const std::string out = model.TakeOutput();
-  EXPECT_EQ(out.substr(out.size() - 5), "..\xc4" "A.");
+  EXPECT_EQ(out.substr(out.size() - 5),
+            "..\xc4"
+            "A.");
 }
 
 TEST(ScreenModelTest, RestoreSequenceLeavesCursorAtTrackedPosition) {

@@ -48,7 +48,9 @@ class PtyTest : public ::testing::Test {
     return got;
   }
 
-  void Type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void Type(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
 
   std::string NextKey(Console& c) {
     const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -209,8 +211,10 @@ TEST(LocaleEncodingTest, FollowsTheEnvironmentAndLeavesTheProgramLocale) {
   setenv("LC_ALL", "C", 1);
   EXPECT_EQ(LocaleEncoding(), Encoding::kCp437);
   EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before);
-  if (old) setenv("LC_ALL", saved.c_str(), 1);
-  else unsetenv("LC_ALL");
+  if (old)
+    setenv("LC_ALL", saved.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ struct PauseCase {
   const char* name;
   int pauseCount;
   double keyAfter;  // seconds into the pause a key arrives; < 0: none
-  int seconds;  // of 18 ticks each
+  int seconds;      // of 18 ticks each
 };
 
 class ClosingPauseLength : public testing::TestWithParam<PauseCase> {};
@@ -35,11 +35,12 @@ TEST_P(ClosingPauseLength, WaitsWholeSecondsUntilAKeyOrTheCount) {
   EXPECT_NEAR(rig.clock.monotonic - start, c.seconds * 18 * dos::kTickSeconds, dos::kTickSeconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ClosingPauseLength,
-    testing::Values(PauseCase{"TenCountsElevenSeconds", 10, -1, 11},
-                    PauseCase{"ZeroCountsOneSecond", 0, -1, 1},
-                    PauseCase{"AKeyEndsItAtTheEndOfItsSecond", 10, 2.5, 3}),
-    [](const testing::TestParamInfo<PauseCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingPauseLength,
+                         testing::Values(PauseCase{"TenCountsElevenSeconds", 10, -1, 11},
+                                         PauseCase{"ZeroCountsOneSecond", 0, -1, 1},
+                                         PauseCase{"AKeyEndsItAtTheEndOfItsSecond", 10, 2.5, 3}),
+                         [](const testing::TestParamInfo<PauseCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 }  // namespace

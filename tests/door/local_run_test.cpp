@@ -63,7 +63,8 @@ TEST(LocalRun, MissingQuoteFileIsReportedAndLogged) {
     vt::PtyProgram door(Local(dir));
     ASSERT_TRUE(door.WaitForText("@WAIT@")) << door.Screen();
     std::string screen = door.Screen();
-    EXPECT_NE(screen.find(std::string("@X04 ORACLUM Error! ") + missing + " file is missing."), std::string::npos);
+    EXPECT_NE(screen.find(std::string("@X04 ORACLUM Error! ") + missing + " file is missing."),
+              std::string::npos);
     EXPECT_NE(screen.find("@X04 Please report this error to your Sysop."), std::string::npos);
     door.Send("\r");
     EXPECT_EQ(door.WaitExit(5), 0);
@@ -78,8 +79,8 @@ TEST(LocalRun, BadIndexEndsInTheErrorReport) {
     const char* message;
     const char* data = "abc\r\n";
   } cases[] = {
-      {"", "Bad record number"},                      // no entry: index -1
-      {std::string("\x10\0\0\0\0\0\0\0", 8), "Input Past End"},  // offset past the end
+      {"", "Bad record number"},                                        // no entry: index -1
+      {std::string("\x10\0\0\0\0\0\0\0", 8), "Input Past End"},         // offset past the end
       {std::string("\0\0\0\0\4\0\0\0", 8), "Input Past End", "abc\n"},  // no CR after the quote
   };
   for (const auto& c : cases) {

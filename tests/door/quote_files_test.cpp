@@ -28,9 +28,8 @@ TEST(QuoteFiles, AQuoteRunsUpToItsCr) {
     const char* data;
     int32_t offset;
     const char* quote;  // nullptr: error 62
-  } cases[] = {{"one\r\ntwo\r\n", 5, "two"},
-               {"a lone\nLF\r\nnext\r\n", 0, "a lone\nLF"},
-               {"LF\nonly\n", 0, nullptr}};
+  } cases[] = {
+      {"one\r\ntwo\r\n", 5, "two"}, {"a lone\nLF\r\nnext\r\n", 0, "a lone\nLF"}, {"LF\nonly\n", 0, nullptr}};
   for (const auto& c : cases) {
     vt::TempDir dir;
     std::string data = dir.Write("QUOTE.DAT", c.data);

@@ -62,8 +62,7 @@ TEST(WrapQuote, LongWordIsCutAfter73WithoutLosingACharacter) {
 }
 
 TEST(WrapQuote, BarsGiveOneLinePerPartAndEmptyParts) {
-  EXPECT_EQ(Texts("one|two||three"),
-            (std::vector<std::string>{"   one", "   two", "   ", "   three"}));
+  EXPECT_EQ(Texts("one|two||three"), (std::vector<std::string>{"   one", "   two", "   ", "   three"}));
 }
 
 TEST(WrapQuote, KeepsAtMost2048CharactersAfterABreak) {

@@ -29,9 +29,7 @@ namespace {
 
 class InDir {
  public:
-  explicit InDir(const std::string& dir) : before_(getcwd(nullptr, 0)) {
-    EXPECT_EQ(chdir(dir.c_str()), 0);
-  }
+  explicit InDir(const std::string& dir) : before_(getcwd(nullptr, 0)) { EXPECT_EQ(chdir(dir.c_str()), 0); }
   ~InDir() {
     EXPECT_EQ(chdir(before_), 0);
     free(before_);
@@ -104,7 +102,9 @@ TEST(QuotePair, DoorsReadingWhileTheQuotesAreReplacedNeverMixThePair) {
   InDir in(dir.path());
   vt::WriteFile("old.txt", Lines(kOld));
   vt::WriteFile("new.txt", Lines(kNew));
-  ASSERT_EQ(vt::RunCaptured({QUOTEVIEW_BIN, "--import", "--replace", "--dir", ".", "old.txt"}, dir.path()).exitCode, 0);
+  ASSERT_EQ(
+      vt::RunCaptured({QUOTEVIEW_BIN, "--import", "--replace", "--dir", ".", "old.txt"}, dir.path()).exitCode,
+      0);
   pid_t writer = fork();
   if (writer == 0) {
     for (int i = 0; i < 30; ++i) {
@@ -194,8 +194,7 @@ TEST(QuotePair, AnImportKilledAtAnySystemCallLeavesAPairTheNextWriterMends) {
     vt::WriteFile("QUOTE.PTR", quotedb::EncodeIndex(quotedb::BuildIndex(Lines(kOld))));
   };
   oldPair();
-  std::vector<std::string> import = {QUOTEVIEW_BIN, "--import", "--replace", "--dir", dir.path(),
-                                     "new.txt"};
+  std::vector<std::string> import = {QUOTEVIEW_BIN, "--import", "--replace", "--dir", dir.path(), "new.txt"};
   std::vector<Call> calls = CallsOf(import, quotedb::kLockName, dir.File("trace"));
   ASSERT_GT(calls.size(), 20u);
   // Every call while the writer holds the pair (its renames); a sample of

@@ -40,8 +40,7 @@ struct Screen {
 
   dos::CellWriter Writer() {
     return [this](int row, int col, char fill, int attr) {
-      ASSERT_TRUE(row >= 1 && row <= 25 && col >= 1 && col <= 80)
-          << row << "," << col;
+      ASSERT_TRUE(row >= 1 && row <= 25 && col >= 1 && col <= 80) << row << "," << col;
       At(row, col) = {fill, attr};
       ++writes;
       lastRow = row;
@@ -97,8 +96,7 @@ TEST(DrawBanner, OneLetterAtColumnOneStaysInItsCells) {
   int lit = 0;
   dos::DrawBanner(
       [&](int row, int col, char fill, int attr) {
-        EXPECT_TRUE(row >= 3 && row <= 10 && col >= 1 && col <= 8)
-            << row << "," << col;
+        EXPECT_TRUE(row >= 3 && row <= 10 && col >= 1 && col <= 8) << row << "," << col;
         ++lit;
         screen.Writer()(row, col, fill, attr);
       },
@@ -131,8 +129,7 @@ TEST(DrawBanner, EmptyTextDrawsNothingAndEmptyFillIsABlock) {
 TEST(DrawBanner, EveryPrintableCharacterHasAGlyph) {
   for (int ch = 33; ch <= 126; ++ch) {
     int lit = 0;
-    dos::DrawBanner([&](int, int, char, int) { ++lit; },
-                    std::string(1, char(ch)), "#", 1, 1, 7);
+    dos::DrawBanner([&](int, int, char, int) { ++lit; }, std::string(1, char(ch)), "#", 1, 1, 7);
     EXPECT_GT(lit, 0) << "character " << ch;
   }
   int lit = 0;

@@ -1,8 +1,8 @@
 #include "dos/descriptor.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,7 +65,8 @@ TEST(Descriptor, TerminalsAndDevicesFromOneLook) {
   dos::Fd side = dos::Fd::Open(name, O_RDWR | O_NOCTTY);
   dos::Fd again = dos::Fd::Open(name, O_WRONLY | O_NOCTTY);
   dos::Fd null = dos::Fd::Open("/dev/null", O_WRONLY);
-  struct stat sideSt {}, againSt {}, nullSt {};
+  struct stat sideSt {
+  }, againSt{}, nullSt{};
   ASSERT_EQ(::fstat(side.get(), &sideSt), 0);
   ASSERT_EQ(::fstat(again.get(), &againSt), 0);
   ASSERT_EQ(::fstat(null.get(), &nullSt), 0);
@@ -82,7 +83,8 @@ TEST(Descriptor, TerminalsAndDevicesFromOneLook) {
   int p[2];
   ASSERT_EQ(::pipe(p), 0);
   dos::Fd r(p[0]), w(p[1]);
-  struct stat rSt {}, wSt {};
+  struct stat rSt {
+  }, wSt{};
   ASSERT_EQ(::fstat(r.get(), &rSt), 0);
   ASSERT_EQ(::fstat(w.get(), &wSt), 0);
   EXPECT_FALSE(dos::SameDevice(rSt, wSt));

@@ -60,8 +60,11 @@ TEST(Fd, OnlyARegularFileOpensAsOneAndNothingWaitsForAPeer) {
   struct {
     std::string path;
     int flags;
-  } cases[] = {{fifo, O_RDONLY}, {fifo, O_WRONLY | O_APPEND | O_CREAT}, {dir.path(), O_RDONLY},
-               {"/dev/null", O_RDONLY}, {"/dev/null", O_WRONLY}};
+  } cases[] = {{fifo, O_RDONLY},
+               {fifo, O_WRONLY | O_APPEND | O_CREAT},
+               {dir.path(), O_RDONLY},
+               {"/dev/null", O_RDONLY},
+               {"/dev/null", O_WRONLY}};
   for (const auto& c : cases) {
     try {
       dos::Fd::OpenRegular(c.path, c.flags);

@@ -8,8 +8,10 @@
 namespace dos {
 namespace {
 
+// clang-format off
 constexpr LongOption kTable[] = {
     {"--dir", OptionValue::kRequired}, {"--data", OptionValue::kAttached}, {"--import"}};
+// clang-format on
 
 // Each item in one line: K:name=value for an option, W:text for a word, and
 // !missing, !value, !unknown for the mistakes (with the name).

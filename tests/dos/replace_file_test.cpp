@@ -36,8 +36,7 @@ bool Replace(const std::string& target, const std::string& content, const Replac
 
 ReplaceOptions Pinned(std::vector<std::string> suffixes, bool anonymous) {
   auto next = std::make_shared<size_t>(0);
-  return {[suffixes, next] { return suffixes[std::min(suffixes.size() - 1, (*next)++)]; },
-          anonymous};
+  return {[suffixes, next] { return suffixes[std::min(suffixes.size() - 1, (*next)++)]; }, anonymous};
 }
 
 struct Mode {
@@ -132,8 +131,7 @@ TEST(FileReplacement, TemporaryOfAKilledWriterIsRemovedByTheNext) {
     std::string other = dir.Write("QUOTE.PTR.notes.tmp", "mine");
     ASSERT_TRUE(Replace(target, "new", {RandomNameSuffix, m.anonymous})) << m.name;
     EXPECT_EQ(Names(dir.path()),
-              (std::set<std::string>{"QUOTE.PTR", fs::path(running).filename(),
-                                     "QUOTE.PTR.notes.tmp"}))
+              (std::set<std::string>{"QUOTE.PTR", fs::path(running).filename(), "QUOTE.PTR.notes.tmp"}))
         << m.name;
     EXPECT_EQ(vt::ReadFile(target), "new");
   }

@@ -127,7 +127,8 @@ TEST(ReplaceWholeFile, KeepsTheModeAskedForAndRefusesAnOwnerItCannotGive) {
 }
 
 TEST(ReplaceWholeFile, ADirectoryThatTakesNoNewFileChangesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes every directory (the drop-file tests run this as another user)";
+  if (geteuid() == 0)
+    GTEST_SKIP() << "root writes every directory (the drop-file tests run this as another user)";
   vt::TempDir dir;
   std::string path = dir.Write("ro/DOOR.SYS", "old");
   ASSERT_EQ(chmod(dir.File("ro").c_str(), 0555), 0);

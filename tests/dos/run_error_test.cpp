@@ -11,13 +11,11 @@ TEST(ErrorNumberFromErrno, Table) {
     int err;
     int number;
   } cases[] = {
-      {ENOENT, 53}, {ENOTDIR, 76}, {ENAMETOOLONG, 64}, {EACCES, 70},
-      {EPERM, 70},  {EROFS, 70},   {EISDIR, 75},       {ENOSPC, 61},
-      {EDQUOT, 61}, {EIO, 57},     {EBADF, 52},        {EMFILE, 52},
+      {ENOENT, 53}, {ENOTDIR, 76}, {ENAMETOOLONG, 64}, {EACCES, 70},    {EPERM, 70}, {EROFS, 70},
+      {EISDIR, 75}, {ENOSPC, 61},  {EDQUOT, 61},       {EIO, 57},       {EBADF, 52}, {EMFILE, 52},
       {ENFILE, 52}, {EEXIST, 58},  {ENXIO, 68},        {EOVERFLOW, 75},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(dos::ErrorNumberFromErrno(c.err), c.number) << "errno " << c.err;
+  for (const Case& c : cases) EXPECT_EQ(dos::ErrorNumberFromErrno(c.err), c.number) << "errno " << c.err;
 }
 
 TEST(ThrowFileError, CarriesTheNumberForErrnoAndTheLine) {

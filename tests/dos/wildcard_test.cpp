@@ -34,8 +34,7 @@ TEST(MatchWildcard, Table) {
       {"DORINFO?.DEF", "dorinfo1.def", false, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(dos::MatchWildcard(c.pattern, c.name, false), c.exact)
-        << c.pattern << " ~ " << c.name;
+    EXPECT_EQ(dos::MatchWildcard(c.pattern, c.name, false), c.exact) << c.pattern << " ~ " << c.name;
     EXPECT_EQ(dos::MatchWildcard(c.pattern, c.name, true), c.folded)
         << c.pattern << " ~ " << c.name << " (folded)";
   }

@@ -56,10 +56,9 @@ TEST(DorInfo, NodeFromTheNameZeroIsTenAndLettersAreHexadecimal) {
   struct {
     const char* name;
     int node;
-  } cases[] = {{"DORINFO3.DEF", 3}, {"DORINFO1.DEF", 1}, {"DORINFO9.DEF", 9},
-               {"DORINFO0.DEF", 10},
-               {"DORINFOA.DEF", 10}, {"DORINFOB.DEF", 11}, {"DORINFOb.DEF", 11},
-               {"DORINFOF.DEF", 15}, {"DORINFOG.DEF", 1}, {"DORINFO.DEF", 1}, {"DORINFO-.DEF", 1}};
+  } cases[] = {{"DORINFO3.DEF", 3},  {"DORINFO1.DEF", 1},  {"DORINFO9.DEF", 9},  {"DORINFO0.DEF", 10},
+               {"DORINFOA.DEF", 10}, {"DORINFOB.DEF", 11}, {"DORINFOb.DEF", 11}, {"DORINFOF.DEF", 15},
+               {"DORINFOG.DEF", 1},  {"DORINFO.DEF", 1},   {"DORINFO-.DEF", 1}};
   for (const auto& c : cases) {
     EXPECT_EQ(NodeOfDorInfoName(std::string("/bbs/node/") + c.name), c.node) << c.name;
   }

@@ -18,10 +18,14 @@ TEST(Formats, TheNameChoosesTheFormatFirstMatchFirst) {
     const char* path;
     DropFileKind kind;
   } cases[] = {
-      {"C:\\PCB\\PCBOARD.SYS", DropFileKind::kPcboardSys}, {"/BBS/USERS.SYS", DropFileKind::kUsersSys},
-      {"DOOR.SYS", DropFileKind::kDoorSys},                {"/NODE1/DOOR32.SYS", DropFileKind::kDoor32Sys},
-      {"/X/DORINFO3.DEF", DropFileKind::kDorInfo},         {"DORINFO", DropFileKind::kDorInfo},
-      {"/BBS/USERINFO.DAT", DropFileKind::kUserInfo},      {"GTUSER.BBS", DropFileKind::kGtUser},
+      {"C:\\PCB\\PCBOARD.SYS", DropFileKind::kPcboardSys},
+      {"/BBS/USERS.SYS", DropFileKind::kUsersSys},
+      {"DOOR.SYS", DropFileKind::kDoorSys},
+      {"/NODE1/DOOR32.SYS", DropFileKind::kDoor32Sys},
+      {"/X/DORINFO3.DEF", DropFileKind::kDorInfo},
+      {"DORINFO", DropFileKind::kDorInfo},
+      {"/BBS/USERINFO.DAT", DropFileKind::kUserInfo},
+      {"GTUSER.BBS", DropFileKind::kGtUser},
   };
   for (const auto& c : cases) {
     const DropFileFormat* f = ChooseDropFile(c.path);
@@ -30,7 +34,7 @@ TEST(Formats, TheNameChoosesTheFormatFirstMatchFirst) {
     EXPECT_EQ(FormatOfKind(c.kind), f) << c.path;
   }
   EXPECT_EQ(ChooseDropFile("/DORINFO/DOOR.CFG"), nullptr);  // DORINFO only within the last 12
-  EXPECT_EQ(ChooseDropFile("door.sys"), nullptr);  // the start-up upper-cases first
+  EXPECT_EQ(ChooseDropFile("door.sys"), nullptr);           // the start-up upper-cases first
 }
 
 TEST(Formats, BoardNamesComeFromTheFormatsOwnLines) {

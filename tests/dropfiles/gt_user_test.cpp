@@ -48,7 +48,8 @@ TEST(GtUser, TimeLeftAcrossMidnight) {
     const char* minutes;  // words 7 and 8
     const char* logon;
     int hour, minute, left;
-  } cases[] = {{"60 45", "10:20", 10, 30, 35}, {"40 45", "10:20", 10, 30, 30},
+  } cases[] = {{"60 45", "10:20", 10, 30, 35},
+               {"40 45", "10:20", 10, 30, 30},
                {"60 45", "23:55", 0, 5, 35},  // the 10 minutes before and after midnight count
                {"60 45", "10:30", 10, 30, 45}};
   for (const auto& c : cases) {

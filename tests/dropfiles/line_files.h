@@ -19,7 +19,8 @@ inline std::vector<std::string> FileLines(const std::string& path) { return Line
 // The real samples of one format folder, by path.
 inline std::vector<std::filesystem::path> Samples(const std::string& folder) {
   std::vector<std::filesystem::path> out;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(FIXTURES_DIR) + "/realworld/" + folder)) {
+  for (const auto& e :
+       std::filesystem::recursive_directory_iterator(std::string(FIXTURES_DIR) + "/realworld/" + folder)) {
     if (e.is_regular_file()) out.push_back(e.path());
   }
   return out;
@@ -28,7 +29,8 @@ inline std::vector<std::filesystem::path> Samples(const std::string& folder) {
 inline ::testing::AssertionResult SameLines(const std::vector<std::string>& actual,
                                             const std::vector<std::string>& expected) {
   bool ok = actual.size() == expected.size();
-  std::string why = ok ? "" : "\n" + std::to_string(actual.size()) + " lines, expected " + std::to_string(expected.size());
+  std::string why =
+      ok ? "" : "\n" + std::to_string(actual.size()) + " lines, expected " + std::to_string(expected.size());
   for (size_t i = 0; i < std::max(actual.size(), expected.size()); ++i) {
     const std::string a = i < actual.size() ? actual[i] : "<none>";
     const std::string x = i < expected.size() ? expected[i] : "<none>";

@@ -37,6 +37,7 @@ std::vector<Fault> Overflows(std::initializer_list<size_t> lines) {
   return out;
 }
 
+// clang-format off
 const Format kFormats[] = {
     {"CALLINFO.BBS", linesamples::CallInfo30, ReadCallInfo, kCallInfoLocation,
      {{29, "CO", 5}, {29, "", 5}, {5, "40000", 6}, {8, "40000", 6}, {9, "-40000", 6},
@@ -47,6 +48,7 @@ const Format kFormats[] = {
     {"TRIBBS.SYS", linesamples::TriBbs18, ReadTriBbs, kTriBbsLocation, Overflows({1, 7, 11, 12})},
     {"DOOR32.SYS", Door32Lines, ReadDoor32Sys, kDoor32SysLocation, Overflows({1, 5, 11})},
 };
+// clang-format on
 
 TEST(LineFormats, FaultsEndInTheErrorReport) {
   for (const Format& format : kFormats) {

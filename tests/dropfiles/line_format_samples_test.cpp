@@ -35,6 +35,7 @@ struct SampleFormat {
   bool exactBytes = false;  // the whole file compared, line ends included
 };
 
+// clang-format off
 const SampleFormat kFormats[] = {
     {"CALLINFO.BBS", 3, "CALLINFO.BBS", ReadCallInfo, WriteCallInfo,
      [](const CallerRecord& rec, const std::string& name) {
@@ -98,6 +99,7 @@ const SampleFormat kFormats[] = {
      },
      true},
 };
+// clang-format on
 
 TEST(LineFormats, RealSamplesComeBackChangedOnlyWhereTheFormatSays) {
   for (const SampleFormat& format : kFormats) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+// clang-format off
 namespace linesamples {
 
 inline std::vector<std::string> CallInfo30() {
@@ -38,3 +39,4 @@ inline std::vector<std::string> Door32(const std::string& comm = "2", const std:
 }
 
 }  // namespace linesamples
+// clang-format on

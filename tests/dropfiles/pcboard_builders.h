@@ -22,7 +22,8 @@ inline std::string Fixed(const std::string& text, size_t width) {
 class Record {
  public:
   explicit Record(size_t length, int seed = 0) : bytes_(length, '\0') {
-    for (size_t i = 0; i < length; ++i) bytes_[i] = static_cast<char>(0x80 + (i * 7 + static_cast<size_t>(seed) * 13) % 0x70);
+    for (size_t i = 0; i < length; ++i)
+      bytes_[i] = static_cast<char>(0x80 + (i * 7 + static_cast<size_t>(seed) * 13) % 0x70);
   }
   Record& Text(size_t offset, const std::string& text) {
     bytes_.replace(offset, text.size(), text);
@@ -45,7 +46,8 @@ class Record {
 };
 
 // A PCBOARD.DAT of `lines` lines (CR LF) naming the users file on line 29.
-inline std::string PcboardDat(const std::string& usersPath, const std::string& line78 = "0", size_t lines = 119) {
+inline std::string PcboardDat(const std::string& usersPath, const std::string& line78 = "0",
+                              size_t lines = 119) {
   std::string dat;
   for (size_t i = 1; i <= lines; ++i) {
     dat += (i == 29 ? usersPath : i == 78 ? line78 : "value " + std::to_string(i)) + "\r\n";
@@ -100,6 +102,8 @@ inline std::string Patched(std::string bytes, size_t offset, const std::string& 
   return bytes.replace(offset, with.size(), with);
 }
 
-inline std::string IntBytes(int16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+inline std::string IntBytes(int16_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
 
 }  // namespace pcbfiles

@@ -210,7 +210,7 @@ TEST(PcboardSys, ANodeRecordCutShortKeepsItsLength) {
   Kind1 f(cut);
   ReadPcboardSys(f.dc);
   EXPECT_EQ(f.rec.UserName, "Dana Whitfield");  // as far as the file went
-  EXPECT_EQ(f.rec.TimeLeft, 0);                  // past the end
+  EXPECT_EQ(f.rec.TimeLeft, 0);                 // past the end
   f.VisitEnds(17, 33);
   EXPECT_TRUE(SameBytes(vt::ReadFile(f.openPath), Patched(Patched(cut, 54, IntBytes(17)), 80, "EN  ")));
 }
@@ -228,7 +228,8 @@ TEST(PcboardSys, RealSamplesOf144BytesKeepTheirTail) {
   for (auto c : cases) {
     fakes::DropFixture f;
     f.dc.kind = dropfiles::DropFileKind::kPcboardSys;
-    std::string original = vt::ReadFile(std::string(FIXTURES_DIR) + "/realworld/PCBOARD.SYS/" + c.folder + "/PCBOARD.SYS");
+    std::string original =
+        vt::ReadFile(std::string(FIXTURES_DIR) + "/realworld/PCBOARD.SYS/" + c.folder + "/PCBOARD.SYS");
     ASSERT_EQ(original.size(), 144u);
     f.Use("PCBOARD.SYS", original);
     std::string usersPath = f.dir.Write("USERS", UsersFile(c.userRecNum));

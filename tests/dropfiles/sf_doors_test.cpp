@@ -31,8 +31,8 @@ TEST(SfDoors, ReadsTheCallerAndWritesEveryOtherLineAsRead) {
   EXPECT_EQ(rec.AnsiMode, -1);  // "true" in any case
   EXPECT_EQ(rec.ColorMode, -1);
   EXPECT_EQ(rec.NodeNum, 3);
-  EXPECT_EQ(rec.LogonTime, "10:20");                // from 37230 seconds
-  EXPECT_EQ(rec.LogonMinute, 22 * 60 + 13);         // the minute it was read
+  EXPECT_EQ(rec.LogonTime, "10:20");         // from 37230 seconds
+  EXPECT_EQ(rec.LogonMinute, 22 * 60 + 13);  // the minute it was read
   EXPECT_EQ(rec.LastDate, "11-05-24");
   EXPECT_EQ(rec.TimesOn, 1);
   EXPECT_EQ(rec.LocalDisplay, -1);
@@ -56,7 +56,7 @@ TEST(SfDoors, RateZeroOrNoNumberIsALocalCaller) {
     const char* line5;
     const char* baudRate;
     const char* back;
-  } cases[] = {{"0", "LOCAL", "0"}, {"", "LOCAL", "0"}, {"LOCAL", "LOCAL", "0"},
+  } cases[] = {{"0", "LOCAL", "0"},   {"", "LOCAL", "0"},       {"LOCAL", "LOCAL", "0"},
                {"0.0", "LOCAL", "0"}, {"2400", "2400", "2400"}, {"9600 baud", "9600 baud", "9600 baud"}};
   for (const auto& c : cases) {
     auto l = SfDoors32();

@@ -17,8 +17,24 @@ const char* kRemoteDoorSys = "/realworld/DOOR.SYS/synchronet-remote-telnet-node3
 const char* kLocalDoorSys = "/realworld/DOOR.SYS/synchronet-local-sysop-node11-52line.DOOR.SYS";
 
 std::vector<std::string> UserInfo19() {
-  return {"Dana Whitfield", "38400", "Springfield, OR", "HUNTER2", "Y", "21:47 11/05/24",
-          "x", "51", "NOVICE", " 7", "42", "All", "24", "GR", "NightOwl", "Z", "10240", "88",
+  return {"Dana Whitfield",
+          "38400",
+          "Springfield, OR",
+          "HUNTER2",
+          "Y",
+          "21:47 11/05/24",
+          "x",
+          "51",
+          "NOVICE",
+          " 7",
+          "42",
+          "All",
+          "24",
+          "GR",
+          "NightOwl",
+          "Z",
+          "10240",
+          "88",
           "  last  "};
 }
 
@@ -103,9 +119,8 @@ TEST(UserInfo, ShortFileIsWrittenBackWithAllNineteenLines) {
   WriteUserInfo(f.dc);
   std::string back = vt::ReadFile(f.openPath);
   EXPECT_EQ(back.find('\r'), std::string::npos);  // LF-only stays LF-only
-  EXPECT_TRUE(SameLines(linefiles::LinesOf(back),
-                        {"Dana Whitfield", "38400", "", "", "N", "", "", "0", "", "0", "0", "", "0", "",
-                         "", "", "0", "0", ""}));
+  EXPECT_TRUE(SameLines(linefiles::LinesOf(back), {"Dana Whitfield", "38400", "", "", "N", "", "", "0", "",
+                                                   "0", "0", "", "0", "", "", "", "0", "0", ""}));
 }
 
 TEST(UserInfo, FaultsEndInTheErrorReport) {

@@ -57,7 +57,8 @@ struct Kind2 : fakes::DropFixture {
     WriteUsersSys(dc);
   }
   bool NothingWritten() const {
-    return vt::ReadFile(openPath) == usersSys && vt::ReadFile(nodePath) == node && vt::ReadFile(usersPath) == users;
+    return vt::ReadFile(openPath) == usersSys && vt::ReadFile(nodePath) == node &&
+           vt::ReadFile(usersPath) == users;
   }
 };
 
@@ -131,8 +132,10 @@ TEST(UsersSys, WholeVisitsInBothLayoutsWriteBackTheLayoutRead) {
     if (c.layout == kUsersSysLong) u = Patched(u, 259, FixedField("NightOwl", 26));
     EXPECT_TRUE(SameBytes(vt::ReadFile(f.openPath), u));
     // The language stays as read: only the node record's own kind rewrites it.
-    EXPECT_TRUE(SameBytes(vt::ReadFile(f.nodePath), Patched(Patched(f.node, 54, IntBytes(17)), 109, IntBytes(33))));
-    EXPECT_TRUE(SameBytes(vt::ReadFile(f.usersPath), UsersRecord(1).str() + CallerAfterVisit() + UsersRecord(3).str()));
+    EXPECT_TRUE(
+        SameBytes(vt::ReadFile(f.nodePath), Patched(Patched(f.node, 54, IntBytes(17)), 109, IntBytes(33))));
+    EXPECT_TRUE(SameBytes(vt::ReadFile(f.usersPath),
+                          UsersRecord(1).str() + CallerAfterVisit() + UsersRecord(3).str()));
   }
 }
 
@@ -189,7 +192,8 @@ TEST(UsersSys, RealSamplesOfVersion1530With258Bytes) {
     std::string u = Patched(Patched(usersSys, 39, "\x01"), 134, "22:13 ");
     u = Patched(u, 222, IntBytes(static_cast<int16_t>(36524 - 65536)));  // the users file's 991231
     EXPECT_TRUE(SameBytes(vt::ReadFile(f.openPath), u));
-    EXPECT_TRUE(SameBytes(vt::ReadFile(nodePath), Patched(Patched(node, 54, IntBytes(26)), 109, IntBytes(40))));
+    EXPECT_TRUE(
+        SameBytes(vt::ReadFile(nodePath), Patched(Patched(node, 54, IntBytes(26)), 109, IntBytes(40))));
   }
 }
 

@@ -22,9 +22,11 @@ TEST(CallerCharset, FrameOnAUtf8AndAnAsciiTerminal) {
     SCOPED_TRACE(c.charset);
     vt::TempDir dir;
     vt::WriteQuoteFiles(dir.path(), {"Caf\x82 au lait.|  - Anon"});
-    std::string drop = dir.Write("node1/door32.sys", "2\r\n-1\r\n38400\r\nHost\r\n7\r\nDana Whitfield\r\n"
-                                                     "NightOwl\r\n30\r\n45\r\n1\r\n1\r\n");
-    vt::PtyProgram door({.argv = {ORACLUM_BIN, drop, std::string("--charset=") + c.charset}, .cwd = dir.path()});
+    std::string drop = dir.Write("node1/door32.sys",
+                                 "2\r\n-1\r\n38400\r\nHost\r\n7\r\nDana Whitfield\r\n"
+                                 "NightOwl\r\n30\r\n45\r\n1\r\n1\r\n");
+    vt::PtyProgram door(
+        {.argv = {ORACLUM_BIN, drop, std::string("--charset=") + c.charset}, .cwd = dir.path()});
     ASSERT_TRUE(door.WaitForText("By Brindlewick Software " + Times(c.rule, 2))) << door.Screen();
     EXPECT_EQ(door.Row(2).substr(0, 2 * c.rule.size()), Times(c.rule, 2)) << door.Screen();
     EXPECT_TRUE(door.WaitForText(std::string(c.charset) == "utf8" ? "Caf\u00e9 au lait." : "Cafe au lait."))

@@ -108,8 +108,8 @@ TEST(Door32Visit, TerminalOnStandardInputIsTheLineThoughLine2NamesAnOpenSocket) 
   RelayedSocket sock;
   DropVisit v("door32.sys", kDoor32OnThree);
   ASSERT_EQ(::write(sock.host, "x", 1), 1);
-  vt::PtyProgram door({.argv = {ORACLUM_BIN, v.dir.File("door.cfg")}, .cwd = v.dir.path(),
-                       .passFd = sock.door});
+  vt::PtyProgram door(
+      {.argv = {ORACLUM_BIN, v.dir.File("door.cfg")}, .cwd = v.dir.path(), .passFd = sock.door});
   ASSERT_TRUE(door.WaitForText("A caller's quote.")) << door.Screen();
   door.Send("k");
   // Well inside the closing pause: the key came through the terminal.
@@ -122,8 +122,10 @@ TEST(Door32Visit, TerminalOnStandardInputIsTheLineThoughLine2NamesAnOpenSocket) 
 TEST(Door32Visit, WithoutATerminalOnStandardInputTheSocketLine2NamesIsTheLine) {
   RelayedSocket sock;
   DropVisit v("door32.sys", kDoor32OnThree);
-  vt::PtyProgram door({.argv = {ORACLUM_BIN, v.dir.File("door.cfg")}, .cwd = v.dir.path(),
-                       .stdinIsPty = false, .passFd = sock.door});
+  vt::PtyProgram door({.argv = {ORACLUM_BIN, v.dir.File("door.cfg")},
+                       .cwd = v.dir.path(),
+                       .stdinIsPty = false,
+                       .passFd = sock.door});
   EXPECT_NE(sock.Received(10000).find("By Brindlewick Software"), std::string::npos);
   ASSERT_EQ(::write(sock.host, "k", 1), 1);
   EXPECT_EQ(door.WaitExit(10), 0);

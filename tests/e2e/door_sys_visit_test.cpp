@@ -123,8 +123,8 @@ TEST(DoorSysVisit, NumberTooLargeEndsInTheReportAndNothingIsWritten) {
 TEST(DoorSysVisit, CookedTerminalIsLeftAsItWasFound) {
   Visit v(DoorSys("COM1:", "GR"));
   // The terminal's settings before and after the door, as the BBS would see them.
-  vt::RunOptions o{.argv = {"/bin/sh", "-c", "stty -g > before; \"$0\" \"$1\"; stty -g > after",
-                            ORACLUM_BIN, v.dir.File("door.cfg")},
+  vt::RunOptions o{.argv = {"/bin/sh", "-c", "stty -g > before; \"$0\" \"$1\"; stty -g > after", ORACLUM_BIN,
+                            v.dir.File("door.cfg")},
                    .cwd = v.dir.path()};
   vt::PtyProgram shell(o);
   ASSERT_TRUE(shell.WaitForText("By Brindlewick Software")) << shell.Screen();
@@ -185,7 +185,9 @@ TEST(Configuration, BadFilesEndInTheErrorReport) {
   struct {
     const char* content;  // nullptr: a directory; "missing": no file
     const char* logged;
-  } cases[] = {{"", "ERROR #  62 "}, {"only\r\ntwo\r\n", "ERROR #  62 "}, {nullptr, "ERROR #  75 "},
+  } cases[] = {{"", "ERROR #  62 "},
+               {"only\r\ntwo\r\n", "ERROR #  62 "},
+               {nullptr, "ERROR #  75 "},
                {"missing", "ERROR #  53 "}};
   for (const auto& c : cases) {
     vt::TempDir dir;

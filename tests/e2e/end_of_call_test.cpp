@@ -67,13 +67,14 @@ struct Node {
 struct SignalCase {
   const char* name;
   std::vector<int> signals;
-  bool hangUp;     // the pseudo-terminal closed right after the signals
-  bool hardLink;   // a second name: the file is rewritten in place
+  bool hangUp;    // the pseudo-terminal closed right after the signals
+  bool hardLink;  // a second name: the file is rewritten in place
 };
 
 // Whatever order and number the host's signals and the hang-up come in, the
 // door ends with exit code 0 and the drop file written back whole.
 TEST(EndOfCall, SignalSequencesStillWriteTheDropFileBack) {
+  // clang-format off
   const SignalCase cases[] = {
       {"HangUpSignalThenTerm", {SIGHUP, SIGTERM}, false, false},
       {"TermThenTheTerminalCloses", {SIGTERM}, true, false},
@@ -81,6 +82,7 @@ TEST(EndOfCall, SignalSequencesStillWriteTheDropFileBack) {
       {"HostShutdownThenHangUp", {SIGTERM, SIGHUP}, true, false},
       {"InPlaceRewriteUnderTwoSignals", {SIGHUP, SIGTERM}, false, true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Node node;
@@ -220,8 +222,7 @@ TEST(EndOfCall, ADropFileChangedDuringTheVisitIsNotWrittenThrough) {
          vt::WriteFile(fresh, "planted\n");
          ASSERT_EQ(::rename(fresh.c_str(), drop.c_str()), 0);
        }},
-      {"Removed", "was removed",
-       [](const std::string& drop, const std::string&) { ::unlink(drop.c_str()); }},
+      {"Removed", "was removed", [](const std::string& drop, const std::string&) { ::unlink(drop.c_str()); }},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.name);

@@ -16,7 +16,8 @@
 
 namespace {
 
-const char* kDoor32 = "2\r\n-1\r\n38400\r\nHost BBS\r\n7\r\nDana Whitfield\r\nNightOwl\r\n30\r\n45\r\n1\r\n3\r\n";
+const char* kDoor32 =
+    "2\r\n-1\r\n38400\r\nHost BBS\r\n7\r\nDana Whitfield\r\nNightOwl\r\n30\r\n45\r\n1\r\n3\r\n";
 
 void MakeFifo(const std::string& path) {
   std::remove(path.c_str());
@@ -67,8 +68,9 @@ TEST(Hardening, APlantedTemporaryLinkReachesNothingAndGoesWithTheNextVisit) {
   std::string script = "ln -s ../victim node1/door32.sys.tmp$$ && echo $$ > planted && exec " +
                        std::string(ORACLUM_BIN) + " door.cfg";
   for (int visitNo = 0; visitNo < 2; ++visitNo) {
-    vt::RunOptions o{.argv = {"/bin/sh", "-c", visitNo == 0 ? script : std::string(ORACLUM_BIN) + " door.cfg"},
-                     .cwd = v.dir.path()};
+    vt::RunOptions o{
+        .argv = {"/bin/sh", "-c", visitNo == 0 ? script : std::string(ORACLUM_BIN) + " door.cfg"},
+        .cwd = v.dir.path()};
     vt::PtyProgram door(o);
     ASSERT_TRUE(door.WaitForText("By Brindlewick Software")) << door.Screen();
     door.Send("k");

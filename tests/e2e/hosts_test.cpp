@@ -41,8 +41,8 @@ struct Host {
   size_t timeLine;    // the minutes left in the write-back, from 1
   int minutes;
   const std::string* wrapper = nullptr;  // the script a host that passes no arguments runs as @dir/run
-  bool inBoardFolder = false;     // the host starts the line in its own folder, not the door's
-  bool stdinNull = false;         // standard input /dev/null, not the terminal
+  bool inBoardFolder = false;            // the host starts the line in its own folder, not the door's
+  bool stdinNull = false;                // standard input /dev/null, not the terminal
 };
 
 void PrintTo(const Host& h, std::ostream* os) { *os << h.name; }
@@ -66,9 +66,8 @@ std::function<std::string()> SampleOf(const char* rel, std::map<size_t, std::str
 
 std::string Door32(const std::string& handle, const std::string& software, const std::string& time,
                    const std::string& end, const std::string& commType = "2") {
-  return visit::Joined({commType, handle, "38400", software, "7", "Dana Whitfield", "NightOwl", "30",
-                        time, "1", "1"},
-                       end);
+  return visit::Joined(
+      {commType, handle, "38400", software, "7", "Dana Whitfield", "NightOwl", "30", time, "1", "1"}, end);
 }
 
 // WWIV 5.9 on Linux: comm type 0 (local) for every caller, its socket on
@@ -76,8 +75,8 @@ std::string Door32(const std::string& handle, const std::string& software, const
 std::string WwivDoor32() { return Door32("3", "WWIV 5.9", "2700", "\n", "0"); }
 // Its DOOR.SYS beside it: LF line ends, line 1 COM1.
 std::string WwivDoorSys() {
-  auto l = linefiles::LinesOf(
-      visit::Sample("DOOR.SYS/synchronet-remote-telnet-node3-native-52line.DOOR.SYS"));
+  auto l =
+      linefiles::LinesOf(visit::Sample("DOOR.SYS/synchronet-remote-telnet-node3-native-52line.DOOR.SYS"));
   l.at(0) = "COM1";
   return visit::Joined(l, "\n");
 }
@@ -89,10 +88,12 @@ std::string KitScript(const char* name, std::map<std::string, std::string> edits
   return Replaced(vt::ReadFile(std::string(SOURCE_DIR) + "/examples/hosts/" + name + ".in"), edits);
 }
 const std::string kMagickaStdio = KitScript("magicka-door", {{"=/home/magicka", "=@bbs"}});
-const std::string kMagickaSocket = KitScript(
-    "magicka-door", {{"=/home/magicka", "=@bbs"}, {"--bbs=\"$board\"\n", "--bbs=\"$board\" /SOCKET:\"$2\"\n"}});
+const std::string kMagickaSocket =
+    KitScript("magicka-door",
+              {{"=/home/magicka", "=@bbs"}, {"--bbs=\"$board\"\n", "--bbs=\"$board\" /SOCKET:\"$2\"\n"}});
 const std::string kTalisman = KitScript("talisman-door", {{"=/home/bbs/temp", "=@bbs/temp"}});
 
+// clang-format off
 const Host kHosts[] = {
     {"EnigmaStdio", "drop/node1/door32.sys", SampleOf("DOOR32.SYS/enigma-node1-user.door32.sys"),
      {"@door", "@drop", "--bbs=Xibalba Underground"}, kTerminal, "Xibalba Underground", 9, 546},
@@ -130,6 +131,7 @@ const Host kHosts[] = {
     {"Talisman", "temp/1/door32.sys", [] { return Door32("3", "Talisman v0.4", "45", "\r\n"); },
      {"@dir/run", "1"}, kTerminalSocket, "My Board", 9, 45, &kTalisman},
 };
+// clang-format on
 
 class HostEntry : public testing::TestWithParam<Host> {};
 
@@ -140,14 +142,17 @@ TEST_P(HostEntry, CallerIsServedAndTheDropFileGoesBack) {
   vt::WriteQuoteFiles(dir, {"A caller's quote.|  - Anon"});
   std::string drop = board.Write(h.drop, h.bytes());
   vt::LoopbackPort relay;  // the host's port, or its telnet server
-  std::map<std::string, std::string> tokens = {{"@door", ORACLUM_BIN}, {"@dir", dir},
-                                               {"@drop", drop}, {"@bbs", board.path()},
+  std::map<std::string, std::string> tokens = {{"@door", ORACLUM_BIN},
+                                               {"@dir", dir},
+                                               {"@drop", drop},
+                                               {"@bbs", board.path()},
                                                {"@port", std::to_string(relay.port)}};
   if (h.wrapper) {
     std::string run = board.Write("door/run", Replaced(*h.wrapper, tokens));
     ::chmod(run.c_str(), 0755);
   }
-  vt::RunOptions o{.argv = {}, .cwd = h.inBoardFolder ? board.path() : dir,
+  vt::RunOptions o{.argv = {},
+                   .cwd = h.inBoardFolder ? board.path() : dir,
                    .stdinIsPty = h.how != kTelnetSocket && !h.stdinNull};
   for (const auto& a : h.argv) o.argv.push_back(Replaced(a, tokens));
   int caller = -1, hostSide = -1;

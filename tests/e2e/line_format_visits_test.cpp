@@ -39,9 +39,25 @@ std::function<std::string()> SampleOf(const char* rel) {
   return [=] { return visit::Sample(rel); };
 }
 
-const Lines kUserInfo = {"Dana Whitfield", "38400", "Springfield, OR", "HUNTER2", "N",
-                         "21:47 11/05/24", "x", "45", "NOVICE", "7", "42", "All", "24", "GR",
-                         "NightOwl", "Z", "10240", "88", "last"};
+const Lines kUserInfo = {"Dana Whitfield",
+                         "38400",
+                         "Springfield, OR",
+                         "HUNTER2",
+                         "N",
+                         "21:47 11/05/24",
+                         "x",
+                         "45",
+                         "NOVICE",
+                         "7",
+                         "42",
+                         "All",
+                         "24",
+                         "GR",
+                         "NightOwl",
+                         "Z",
+                         "10240",
+                         "88",
+                         "last"};
 
 // Logged on now, so the minutes left are those of the record.
 std::string GtUserRecord() {
@@ -51,6 +67,7 @@ std::string GtUserRecord() {
   return std::string("A Dana Whitfield 7 38400 ANSI 11/05/24 60 45 ") + now + "\r\n";
 }
 
+// clang-format off
 const VisitCase kCases[] = {
     // The file a Linux host writes for a native door, LF-only; 36 lines back
     // for 36, the minutes left and used changed.
@@ -81,6 +98,7 @@ const VisitCase kCases[] = {
     {"UserInfo", "userinfo.dat", [] { return visit::Joined(kUserInfo); }, {}, 19, MinutesLeftAt(7, 45),
      "door.sys", "DOOR.SYS/synchronet-remote-telnet-node3-52line.DOOR.SYS"},
 };
+// clang-format on
 
 class LineFormatVisit : public testing::TestWithParam<VisitCase> {};
 

@@ -146,8 +146,7 @@ TEST(LineKinds, AMalformedLineWordIsAStartUpFailure) {
     std::string drop = dir.Write("node1/door32.sys", LocalDoor32());
     vt::CapturedRun run = vt::RunCaptured({ORACLUM_BIN, drop, word}, dir.path(), {}, 20);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.err.find(std::string("oraclum: ") + word + " names no line"), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find(std::string("oraclum: ") + word + " names no line"), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("Brindlewick"), std::string::npos) << run.out;
     EXPECT_NE(vt::ReadFile(dir.File("LINTEX.ERR")).find("ERROR #  68 "), std::string::npos);
     EXPECT_EQ(vt::ReadFile(drop), LocalDoor32());

@@ -25,7 +25,8 @@ void ExpectNodeRecordBack(const std::string& back, const std::string& original) 
   int used = Int16At(back, 54);
   EXPECT_TRUE(used >= 0 && used < 1440) << used;
   EXPECT_TRUE(Int16At(back, 109) == 51 || Int16At(back, 109) == 50) << Int16At(back, 109);
-  EXPECT_TRUE(SameBytes(Patched(Patched(back, 54, original.substr(54, 2)), 109, original.substr(109, 2)), original));
+  EXPECT_TRUE(
+      SameBytes(Patched(Patched(back, 54, original.substr(54, 2)), 109, original.substr(109, 2)), original));
 }
 
 struct PcboardVisit : visit::DropVisit {
@@ -35,7 +36,9 @@ struct PcboardVisit : visit::DropVisit {
     usersPath = dir.Write("MAIN/USERS", users = UsersFile(records));
     Put("PCBOARD.DAT", PcboardDat(usersPath));
   }
-  std::string UsersRecordBack(int n) const { return vt::ReadFile(usersPath).substr(static_cast<size_t>(n - 1) * kRecord, kRecord); }
+  std::string UsersRecordBack(int n) const {
+    return vt::ReadFile(usersPath).substr(static_cast<size_t>(n - 1) * kRecord, kRecord);
+  }
 };
 
 TEST(PcboardVisit, NodeRecordAndTheCallersRecordGoBack) {
@@ -47,7 +50,8 @@ TEST(PcboardVisit, NodeRecordAndTheCallersRecordGoBack) {
     v.Run();
     ExpectNodeRecordBack(vt::ReadFile(v.dropPath), node);
     std::string users = vt::ReadFile(v.usersPath);
-    std::string expected = Patched(v.users, static_cast<size_t>(recNum - 1) * kRecord + 25, Fixed("Springfield, OR", 24));
+    std::string expected =
+        Patched(v.users, static_cast<size_t>(recNum - 1) * kRecord + 25, Fixed("Springfield, OR", 24));
     EXPECT_TRUE(SameBytes(users, expected));
   }
 }

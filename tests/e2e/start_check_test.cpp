@@ -15,7 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kDoor32[] = "2\r\n-1\r\n38400\r\nHost\r\n7\r\nDana Whitfield\r\nNightOwl\r\n30\r\n45\r\n1\r\n1\r\n";
+const char kDoor32[] =
+    "2\r\n-1\r\n38400\r\nHost\r\n7\r\nDana Whitfield\r\nNightOwl\r\n30\r\n45\r\n1\r\n1\r\n";
 
 // A door directory that would serve a visit: the quote files, a
 // configuration naming node1's door32.sys through %PCBNODE%.
@@ -54,16 +55,23 @@ TEST(StartCheck, GoodSetUpIsReadyAndNothingChanges) {
   auto before = Snapshot(d.dir.path());
   auto run = d.Check({"@/door.cfg", "--node=1"});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(run.out,
-            "configuration: " + d.dir.File("door.cfg") + " names the drop file " + d.dir.File("node1/door32.sys") +
-                "\n"
-                "drop file: " + d.dir.File("node1/door32.sys") +
-                " (DOOR32.SYS), caller Dana Whitfield, 45 minutes left, ANSI\n"
-                "write-back: " + d.dir.File("node1/door32.sys") + "\n"
-                "line: standard input and output (no other line named or found)\n"
-                "quote files: 2 quotes in " + d.dir.path() + "\n"
-                "logs: LINTEX.ERR and ORACLUM.ERR in " + d.dir.path() + "\n"
-                "ready\n");
+  EXPECT_EQ(run.out, "configuration: " + d.dir.File("door.cfg") + " names the drop file " +
+                         d.dir.File("node1/door32.sys") +
+                         "\n"
+                         "drop file: " +
+                         d.dir.File("node1/door32.sys") +
+                         " (DOOR32.SYS), caller Dana Whitfield, 45 minutes left, ANSI\n"
+                         "write-back: " +
+                         d.dir.File("node1/door32.sys") +
+                         "\n"
+                         "line: standard input and output (no other line named or found)\n"
+                         "quote files: 2 quotes in " +
+                         d.dir.path() +
+                         "\n"
+                         "logs: LINTEX.ERR and ORACLUM.ERR in " +
+                         d.dir.path() +
+                         "\n"
+                         "ready\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Snapshot(d.dir.path()), before);
 }
@@ -84,6 +92,7 @@ TEST(StartCheck, EachBrokenSetUpIsNamed) {
       ::mkfifo(d.File(name).c_str(), 0644);
     };
   };
+  // clang-format off
   const Broken kBroken[] = {
       {"NoConfiguration", remove("door.cfg"), {"@/door.cfg"},
        "problem: configuration file @/door.cfg: No such file or directory, File not found (error 53)\n"},
@@ -114,6 +123,7 @@ TEST(StartCheck, EachBrokenSetUpIsNamed) {
        "problem: line: the socket on descriptor 9 (DOOR_SOCKET_FD): descriptor 9 is not an open socket\n",
        {{"DOOR_SOCKET_FD", "9"}}},
   };
+  // clang-format on
   for (const auto& b : kBroken) {
     SCOPED_TRACE(b.name);
     DoorDir d;

@@ -77,7 +77,7 @@ class Started {
 
 struct Failure {
   const char* name;
-  std::string config;  // door.cfg; "" for none
+  std::string config;              // door.cfg; "" for none
   std::vector<std::string> words;  // "@" is the folder
   std::string said;                // on standard error, "@" the folder
   const char* logged;              // nullptr: nothing is logged
@@ -91,6 +91,7 @@ std::string In(const std::string& dir, std::string s) {
 // Each started at once and finished in turn: the screens they would show
 // take a few seconds each.
 TEST(StartUp, FailuresSayWhyOnStandardErrorAndAreLogged) {
+  // clang-format off
   const Failure kFailures[] = {
       {"MissingConfiguration", "", {"@/door.cfg"},
        "oraclum: cannot open configuration file @/door.cfg: No such file or directory\n", "#  53 "},
@@ -118,6 +119,7 @@ TEST(StartUp, FailuresSayWhyOnStandardErrorAndAreLogged) {
       {"DataIsNoDirectory", "", {"@/node1/door32.sys", "--data=@/bad/DOOR.SYS"},
        "oraclum: --data=@/bad/DOOR.SYS: not a directory\n", nullptr},
   };
+  // clang-format on
   std::vector<std::unique_ptr<vt::TempDir>> dirs;
   std::vector<std::unique_ptr<Started>> runs;
   for (const auto& f : kFailures) {

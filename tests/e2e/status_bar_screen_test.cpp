@@ -19,15 +19,15 @@ TEST(StatusBarScreen, StaysIntactWhileALongQuoteScrolls) {
   vt::PtyProgram door({.argv = {ORACLUM_BIN, "LOCAL"}, .cwd = dir.path()});
   // The text scrolled inside rows 1 to 23: the footer's line end left it on
   // row 22, its start has gone. (Wait for the line end, not just the text.)
-  ASSERT_TRUE(door.WaitUntil([&] { return door.Row(22).find("By Brindlewick Software") != std::string::npos; }))
-      << door.Screen();
+  ASSERT_TRUE(door.WaitUntil([&] {
+    return door.Row(22).find("By Brindlewick Software") != std::string::npos;
+  })) << door.Screen();
   EXPECT_EQ(door.Row(21), "   - Somebody");
   EXPECT_EQ(door.Row(1), "   Piece 22 of a long quote");
   EXPECT_FALSE(door.WaitForText("Piece 1 of a long quote", 0.1));
 
   std::string row24 = door.Text(24, 1, 80), row25 = door.Text(25, 1, 80);
-  const std::regex bar24(
-      "1 \\(LOCAL\\) SysOp {13}Quote Of The Dayv1\\.0 {22}  [01] [0-2][0-9]:[0-5][0-9] ");
+  const std::regex bar24("1 \\(LOCAL\\) SysOp {13}Quote Of The Dayv1\\.0 {22}  [01] [0-2][0-9]:[0-5][0-9] ");
   const std::regex bar25(
       "G \\([01][0-9][0-3][0-9][0-9][0-9]\\)    Sec\\(0\\)=0    Times On= 1   Up:Dn=0:0 {10}"
       "HOME=Help  99[89] [0-2][0-9]:[0-5][0-9] ");

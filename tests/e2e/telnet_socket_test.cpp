@@ -171,8 +171,10 @@ struct Caller {
       pollfd p{fd, POLLIN, 0};
       if (::poll(&p, 1, 10000) <= 0) return false;
       ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n <= 0) eof = true;
-      else got.append(buf, static_cast<size_t>(n));
+      if (n <= 0)
+        eof = true;
+      else
+        got.append(buf, static_cast<size_t>(n));
     }
     return true;
   }
@@ -196,12 +198,14 @@ struct Way {
   bool telnet = true;  // false: the host decodes telnet and relays plain bytes
 };
 
+// clang-format off
 const Way kWays[] = {
     {"/SOCKET:n", {"/SOCKET:4"}, {}, 4, "-1", std::string("\r\0", 2)},
     {"DOOR_SOCKET_FD", {}, {{"DOOR_SOCKET_FD", "3"}}, 3, "-1", "\xFF\xFF"},
     {"DOOR32.SYS handle", {}, {}, 6, "6", "k"},
     {"/TCP:port", {}, {}, -1, "-1", "\xFF", false},
 };
+// clang-format on
 
 // Runs the door on the way's line; `talk` gets the caller's end once the
 // door's first screen has arrived.

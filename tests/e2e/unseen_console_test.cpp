@@ -99,14 +99,16 @@ Outcome Visit(bool quoteFileMissing, bool withConsole) {
     std::string logPath = v.dir.File("ORACLUM.ERR");
     // The closing pause has begun once the quote or the missing file's log is there.
     EXPECT_TRUE(door.WaitUntil([&] {
-      return quoteFileMissing ? std::filesystem::exists(logPath) : door.Screen().find("Brindlewick") != std::string::npos;
+      return quoteFileMissing ? std::filesystem::exists(logPath)
+                              : door.Screen().find("Brindlewick") != std::string::npos;
     })) << door.Screen();
     door.Send("k");
     EXPECT_EQ(door.WaitExit(10), 0);
     out.callerSaw = door.Output();
   }
   out.dropFile = v.DropLines();
-  if (std::filesystem::exists(v.dir.File("ORACLUM.ERR"))) out.quoteLog = vt::ReadFile(v.dir.File("ORACLUM.ERR"));
+  if (std::filesystem::exists(v.dir.File("ORACLUM.ERR")))
+    out.quoteLog = vt::ReadFile(v.dir.File("ORACLUM.ERR"));
   out.errorLog = std::filesystem::exists(v.dir.File("LINTEX.ERR"));
   out.sysopSaw = sysop.Shown();
   return out;

@@ -61,8 +61,7 @@ class CellConsole : public console::Console {
 
   std::string Text(int row, int col, int len) const {
     std::string out;
-    for (int c = col; c < col + len && c <= console::kCols; ++c)
-      out += char(cells[row - 1][c - 1].ch);
+    for (int c = col; c < col + len && c <= console::kCols; ++c) out += char(cells[row - 1][c - 1].ch);
     return out;
   }
   std::string RowText(int row) const {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "dos/fake_clock.h"
+#include "dropfiles/formats.h"
 #include "fakes/fake_console.h"
 #include "framework/door.h"
-#include "dropfiles/formats.h"
 #include "framework/visit.h"
 
 namespace fakes {
@@ -30,8 +30,7 @@ inline std::string NoEnvironment(const std::string&) { return std::string(); }
 
 template <class Console = fakes::FakeConsole>
 struct DoorRig {
-  explicit DoorRig(std::vector<std::string> args = {},
-                   framework::EnvLookup env = NoEnvironment)
+  explicit DoorRig(std::vector<std::string> args = {}, framework::EnvLookup env = NoEnvironment)
       : session(framework::ParseCommandLine(args, env), env) {}
 
   Console con;
@@ -46,7 +45,6 @@ struct DoorRig {
   fakes::FakeLine line_;
 
  public:
-
   // A fake line as the caller's, kept by the rig.
   fakes::FakeLine* UseLine() {
     link.Line = std::make_unique<LineView>(line_);

@@ -21,12 +21,16 @@ struct DropFixture {
   dos::FakeClock clock;
   std::map<std::string, std::string> environment;
   std::vector<std::string> configLines;
-  dropfiles::DropContext dc{rec, carried, clock,
+  dropfiles::DropContext dc{rec,
+                            carried,
+                            clock,
                             [this](const std::string& n) {
                               auto it = environment.find(n);
                               return it == environment.end() ? std::string() : it->second;
                             },
-                            configLines, "", dropfiles::DropFileKind::kNone};
+                            configLines,
+                            "",
+                            dropfiles::DropFileKind::kNone};
   std::string& openPath = dc.path;
 
   // What the reader kept for the writer, as this format's values: a reader

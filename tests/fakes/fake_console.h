@@ -19,9 +19,12 @@ class FakeConsole : public console::Console {
   void Write(std::string_view text) override {
     written += text;
     for (char c : text) {
-      if (c == '\n') ++row;
-      else if (c == '\r') col = 1;
-      else ++col;
+      if (c == '\n')
+        ++row;
+      else if (c == '\r')
+        col = 1;
+      else
+        ++col;
     }
   }
   void PutText(int r, int c, std::string_view text) override {

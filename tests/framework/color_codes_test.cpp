@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ColorCodes,
     ::testing::Values(
         ColoredCase{"DarkSpan", "*@a@", 7, false, W + R + E + "[0;36;40ma" + R + W, "a"},
-        ColoredCase{"BlinkingSpan", "%@a@", 7, false, W + R + E + "[1;36;40m" + E + "[5;36;40ma" + R + W, "a"},
+        ColoredCase{"BlinkingSpan", "%@a@", 7, false, W + R + E + "[1;36;40m" + E + "[5;36;40ma" + R + W,
+                    "a"},
         ColoredCase{"BlinkingDarkSpan", "%*@a@", 7, false, W + R + E + "[5;36;40ma" + R + W, "a"},
         ColoredCase{"DarkBlinkingSpan", "*%@a@", 7, false, W + R + E + "[5;36;40ma" + R + W, "a"},
         ColoredCase{"LoneDelimiter", "x@y", 7, false, W + "x@y", "x@y"},
@@ -41,11 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
         // An inner span resumes the call's colour, not the outer span's.
         ColoredCase{"NestedSpanResumesTheCallsColour", "@a{b{c@", 7, false,
                     W + R + E + "[1;36;40ma" + R + E + "[1;33;40mb" + R + W + "c" + R + W, "abc"},
-        ColoredCase{"ThirdDelimiterIsText", "@a@b@", 7, false, W + R + E + "[1;36;40ma" + R + W + "b@", "ab@"},
+        ColoredCase{"ThirdDelimiterIsText", "@a@b@", 7, false, W + R + E + "[1;36;40ma" + R + W + "b@",
+                    "ab@"},
         ColoredCase{"BlinkingCall", "ok", 7, true, E + "[5;37;40mok", "ok"},
         ColoredCase{"BlinkingBrightCall", "ok", 14, true, E + "[1;33;40m" + E + "[5;33;40mok", "ok"},
-        ColoredCase{"GraveAccentSpan", "`green`", 15, false, E + "[1;37;40m" + R + E + "[1;32;40mgreen" + R + E + "[1;37;40m",
-                    "green"}),
+        ColoredCase{"GraveAccentSpan", "`green`", 15, false,
+                    E + "[1;37;40m" + R + E + "[1;32;40mgreen" + R + E + "[1;37;40m", "green"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -71,12 +71,23 @@ TEST(CommandLine, DropFilesThatMayBeNamedAlone) {
   struct {
     const char* path;
     bool alone;
-  } cases[] = {{"/bbs/node1/door32.sys", true}, {"DOOR32.SYS", true},     {"/a/Door.Sys", true},
-               {"/a/DORINFO1.DEF", true},      {"/a/dorinfob.def", true}, {"/a/CALLINFO.BBS", true},
-               {"/a/SFDOORS.DAT", true},       {"/a/userinfo.dat", true}, {"/a/TRIBBS.SYS", true},
-               {"/a/PCBOARD.SYS", false},      {"/a/USERS.SYS", false},   {"/a/GTUSER.BBS", false},
-               {"/a/dorinfo.cfg", false},      {"/a/DORINFO10.DEF", false}, {"/a/my-door32.sys", false},
-               {"/a/door.sys/door.cfg", false}, {"", false}};
+  } cases[] = {{"/bbs/node1/door32.sys", true},
+               {"DOOR32.SYS", true},
+               {"/a/Door.Sys", true},
+               {"/a/DORINFO1.DEF", true},
+               {"/a/dorinfob.def", true},
+               {"/a/CALLINFO.BBS", true},
+               {"/a/SFDOORS.DAT", true},
+               {"/a/userinfo.dat", true},
+               {"/a/TRIBBS.SYS", true},
+               {"/a/PCBOARD.SYS", false},
+               {"/a/USERS.SYS", false},
+               {"/a/GTUSER.BBS", false},
+               {"/a/dorinfo.cfg", false},
+               {"/a/DORINFO10.DEF", false},
+               {"/a/my-door32.sys", false},
+               {"/a/door.sys/door.cfg", false},
+               {"", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(dropfiles::DropFileNamedAlone(c.path) != nullptr, c.alone) << c.path;
   }

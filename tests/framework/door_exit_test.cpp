@@ -29,8 +29,9 @@ TEST(DoorExit, AnsiFarewellIsCentredWithColourSpans) {
   r.session.Record.AnsiMode = r.session.Record.ColorMode = -1;
   r.Exit("Y");
   // 36 visible characters: column 22.
-  EXPECT_NE(r.line->sent.find("\x1b[2;22f\x1b[1;33;40mThank you for using \x1b[0m\x1b[1;31;40mQuote Of The Day"),
-            std::string::npos)
+  EXPECT_NE(
+      r.line->sent.find("\x1b[2;22f\x1b[1;33;40mThank you for using \x1b[0m\x1b[1;31;40mQuote Of The Day"),
+      std::string::npos)
       << r.line->sent;
 }
 

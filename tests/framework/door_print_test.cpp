@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "dos/fake_clock.h"
-#include "fakes/door_rig.h"
-#include "framework/delay.h"
-#include "framework/com.h"
 #include "dropfiles/formats.h"
+#include "fakes/door_rig.h"
+#include "framework/com.h"
+#include "framework/delay.h"
 
 namespace framework {
 namespace {
@@ -32,8 +32,8 @@ struct Rig : fakes::DoorRig<> {
 TEST(DoorPrint, TwoLetterSpanExampleGivesExactBytes) {
   Rig d;
   DoorPrint(d.door, "@Hi@ there", {.Fore = 7, .Codes = true});
-  std::string expected = E + "[1;1f" + E + "[0;37;40m" + E + "[0m" + E + "[1;36;40mHi" + E + "[0m" +
-                         E + "[0;37;40m there" + E + "[0m";
+  std::string expected = E + "[1;1f" + E + "[0;37;40m" + E + "[0m" + E + "[1;36;40mHi" + E + "[0m" + E +
+                         "[0;37;40m there" + E + "[0m";
   EXPECT_EQ(d.Sent(), expected);
   EXPECT_EQ(d.con.written, expected);  // the local screen gets the same sequence
   EXPECT_EQ(d.screen.CursorCol, 9);
@@ -60,8 +60,8 @@ TEST(DoorPrint, CentresByVisibleLength) {
   for (auto c : cases) {
     Rig d;
     d.screen.CursorCol = c.startCol;
-    PrintOutput out = ComposeDoorPrint(d.screen, d.session.Record, std::string(c.len, 'x'),
-                                       {.Center = Centring::kCentred});
+    PrintOutput out =
+        ComposeDoorPrint(d.screen, d.session.Record, std::string(c.len, 'x'), {.Center = Centring::kCentred});
     EXPECT_EQ(out.Col, c.expectCol) << c.len;
   }
 }
@@ -145,9 +145,8 @@ TEST(DoorCls, SendsClearInTheNormalisedBackground) {
     int back;
     bool ansi;
     std::string sent;
-  } cases[] = {{12, true, E + "[1;37;41m" + E + "[2J"},
-               {40, true, E + "[1;37;40m" + E + "[2J"},
-               {3, false, "\f"}};
+  } cases[] = {
+      {12, true, E + "[1;37;41m" + E + "[2J"}, {40, true, E + "[1;37;40m" + E + "[2J"}, {3, false, "\f"}};
   for (const auto& c : cases) {
     Rig d(c.ansi);
     d.screen.CursorRow = 9;

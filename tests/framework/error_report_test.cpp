@@ -57,11 +57,11 @@ TEST(ErrorMessage, TableAndUndefined) {
     int num;
     const char* text;
   } cases[] = {
-      {1, "NEXT without FOR"},  {6, "Overflow"},          {7, "Out of Memory"},
-      {30, "WEND without WHILE"}, {50, "FIELD overflow"},  {53, "File not found"},
-      {62, "Input Past End"},   {63, "Bad record number"}, {76, "Path not found"},
-      {0, "Undefined error"},   {8, "Undefined error"},   {27, "Undefined error"},
-      {77, "Undefined error"},  {-1, "Undefined error"},  {32767, "Undefined error"},
+      {1, "NEXT without FOR"},    {6, "Overflow"},           {7, "Out of Memory"},
+      {30, "WEND without WHILE"}, {50, "FIELD overflow"},    {53, "File not found"},
+      {62, "Input Past End"},     {63, "Bad record number"}, {76, "Path not found"},
+      {0, "Undefined error"},     {8, "Undefined error"},    {27, "Undefined error"},
+      {77, "Undefined error"},    {-1, "Undefined error"},   {32767, "Undefined error"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorMessage(c.num), c.text) << c.num;
 }
@@ -129,10 +129,10 @@ TEST(ErrorReport, AnUnwritableLogEndsTheProgramAtOnce) {
 TEST(ErrorTrap, TheInnermostTrapReportsOnce) {
   Recorded d;
   EXPECT_EQ(d.Ends([&] {
-    Trapped(TrapModule::kLintex, [&] {
-      Trapped(TrapModule::kDisplay, [&] { throw dos::RunError(dos::kInputPastEnd, 7); });
-    });
-  }), 0);
+    Trapped(TrapModule::kLintex,
+            [&] { Trapped(TrapModule::kDisplay, [&] { throw dos::RunError(dos::kInputPastEnd, 7); }); });
+  }),
+            0);
   EXPECT_EQ(d.here.Log(), "Lintelix: ERROR #  62  in Line 7  ON 03-09-2024 AT 14:05:30\r\n");
   EXPECT_EQ(d.con.calls.front(), "beep");  // the display trap does not clear first
 
@@ -140,10 +140,10 @@ TEST(ErrorTrap, TheInnermostTrapReportsOnce) {
   Recorded bad;
   ASSERT_EQ(mkdir(bad.here.dir.File("LINTEX.ERR").c_str(), 0755), 0);
   EXPECT_EQ(bad.Ends([&] {
-    Trapped(TrapModule::kDoorMain, [&] {
-      Trapped(TrapModule::kPutSys, [&] { throw dos::RunError(dos::kDiskFull); });
-    });
-  }), 0);
+    Trapped(TrapModule::kDoorMain,
+            [&] { Trapped(TrapModule::kPutSys, [&] { throw dos::RunError(dos::kDiskFull); }); });
+  }),
+            0);
   int beeps = 0;
   for (const auto& call : bad.con.calls) beeps += call == "beep";
   EXPECT_EQ(beeps, 1);
@@ -151,9 +151,8 @@ TEST(ErrorTrap, TheInnermostTrapReportsOnce) {
 
 TEST(ErrorTrap, TheCoreTrapClearsTheScreenFirst) {
   Recorded d;
-  EXPECT_EQ(d.Ends([&] {
-    Trapped(TrapModule::kLintex, [] { throw dos::RunError(dos::kFileNotFound); });
-  }), 0);
+  EXPECT_EQ(d.Ends([&] { Trapped(TrapModule::kLintex, [] { throw dos::RunError(dos::kFileNotFound); }); }),
+            0);
   ASSERT_GE(d.con.calls.size(), 2u);
   EXPECT_EQ(d.con.calls[0], "clear");
   EXPECT_EQ(d.con.calls[1], "beep");
@@ -161,9 +160,8 @@ TEST(ErrorTrap, TheCoreTrapClearsTheScreenFirst) {
 
 TEST(ErrorTrap, ReaderLocationAndOutOfMemory) {
   Recorded d;
-  EXPECT_EQ(d.Ends([&] {
-    Trapped(TrapModule::kGetSys, [] { throw dos::RunError(dos::kFileNotFound, 3); });
-  }), 0);
+  EXPECT_EQ(d.Ends([&] { Trapped(TrapModule::kGetSys, [] { throw dos::RunError(dos::kFileNotFound, 3); }); }),
+            0);
   EXPECT_NE(d.here.Log().find("ERROR #  53  in Line 3  ON"), std::string::npos);
 
   Recorded m;

@@ -1,8 +1,8 @@
 #include "framework/line_choice.h"
 
 #include <fcntl.h>
-#include <pty.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,6 +42,7 @@ const std::map<std::string, std::string> kCom1 = {{"ORACLUM_COM1", "/dev/ttyS0"}
 const std::map<std::string, std::string> kSocketEnv = {{"DOOR_SOCKET_FD", "3"},
                                                        {"ORACLUM_COM1", "/dev/ttyS0"}};
 
+// clang-format off
 const Case kCases[] = {
     {"StdioWord", {"door.cfg", "/STDIO"}, kSocketEnv, 1, kSocketHandle, LineChoice::kStdio},
     {"SocketWordInAnyCase", {"door.cfg", "/socket:7"}, kSocketEnv, 0, kNoHandle,
@@ -79,6 +80,7 @@ const Case kCases[] = {
      kNoHandle,
      LineChoice::kStdio},
 };
+// clang-format on
 
 class ChooseLineCases : public testing::TestWithParam<Case> {};
 
@@ -105,8 +107,8 @@ TEST_P(ChooseLineCases, Precedence) {
     auto it = c.env.find(name);
     return it == c.env.end() ? std::string() : it->second;
   };
-  LineChoice got = framework::ChooseLine(framework::ParseCommandLine(c.args, env), env, c.comPort, door32,
-                                         input.a);
+  LineChoice got =
+      framework::ChooseLine(framework::ParseCommandLine(c.args, env), env, c.comPort, door32, input.a);
   EXPECT_EQ(got.kind, c.kind);
   EXPECT_EQ(got.fd, c.fd == -2 ? door32 : c.fd);
   EXPECT_EQ(got.port, c.port);
@@ -120,9 +122,16 @@ TEST(DecimalNumber, DigitsOnlyAndAtMostNine) {
   struct {
     const char* text;
     std::optional<int> number;
-  } cases[] = {{"0", 0},           {"007", 7},          {"123456789", 123456789}, {"", std::nullopt},
-               {"1234567890", std::nullopt}, {"-1", std::nullopt}, {"+1", std::nullopt},
-               {" 1", std::nullopt}, {"1 ", std::nullopt}, {"1a", std::nullopt}};
+  } cases[] = {{"0", 0},
+               {"007", 7},
+               {"123456789", 123456789},
+               {"", std::nullopt},
+               {"1234567890", std::nullopt},
+               {"-1", std::nullopt},
+               {"+1", std::nullopt},
+               {" 1", std::nullopt},
+               {"1 ", std::nullopt},
+               {"1a", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(framework::DecimalNumber(c.text), c.number) << c.text;
 }
 

@@ -14,7 +14,7 @@ TEST(NumericPicture, RightAlignsGroupsAndMarksOverflow) {
       {"###", 0, "  0"},
       {"###", 7, "  7"},
       {"###", 999, "999"},
-      {"###", -12, "-12"},        // the sign takes a digit position
+      {"###", -12, "-12"},  // the sign takes a digit position
       {"###", 1000, "%1000"},
       {"###", -123, "%-123"},
       {"####", 1000, "1000"},

@@ -24,7 +24,6 @@ std::string Placed(std::vector<std::pair<int, std::string>> pieces) {
 }
 
 struct Bar : fakes::DoorRig<fakes::RenderedConsole> {
-
   // The sysop's own LOCAL visit on node 7, the door started at 14:00 and
   // drawn at 14:05.
   Bar() {
@@ -92,6 +91,7 @@ void Remote(Bar& b, const char* baud, int corrected) {
 
 void SetTimesOn(Bar& b, int n) { b.session.Record.TimesOn = static_cast<int16_t>(n); }
 
+// clang-format off
 const BarCase kCases[] = {
     {"node 7 is followed by a space", [](Bar&) {}, kRow24, kRow25},
     {"node 12, error-corrected remote line",
@@ -146,6 +146,7 @@ const BarCase kCases[] = {
      },
      Row24("12(9600) SysOp"), kRow25},
 };
+// clang-format on
 
 TEST(StatusBar, LaysOutEveryItemAtItsColumn) {
   for (const BarCase& c : kCases) {

@@ -14,17 +14,15 @@ TEST(LineScanner, NamesTheFirstLineEndedByLfAlone) {
   struct {
     std::string data;
     int64_t line;  // 0: none
-  } cases[] = {
-      {"one\r\ntwo\r\n", 0},
-      {"", 0},
-      {"one\r\nno end", 0},
-      {"one\r\ntwo\nthree\r\nfour\n", 2},
-      {"LF\nonly\n", 1},
-      {"\n", 1},
-      {"one\r\nhalf\nway\r\n", 2},  // the door shows "half", LF, "way" as one quote
-      {buffer + "\r\nnext\n", 2},   // CR and LF in two reads
-      {buffer + "x\n", 1},          // a lone LF first in the second read
-  };
+  } cases[] =
+      {
+          {"one\r\ntwo\r\n", 0},       {"", 0},
+          {"one\r\nno end", 0},        {"one\r\ntwo\nthree\r\nfour\n", 2},
+          {"LF\nonly\n", 1},           {"\n", 1},
+          {"one\r\nhalf\nway\r\n", 2},  // the door shows "half", LF, "way" as one quote
+          {buffer + "\r\nnext\n", 2},   // CR and LF in two reads
+          {buffer + "x\n", 1},          // a lone LF first in the second read
+      };
   for (const auto& c : cases) {
     vt::TempDir dir;
     dos::Fd file = dos::Fd::Open(dir.Write("QUOTE.DAT", c.data), O_RDONLY);

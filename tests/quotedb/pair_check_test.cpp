@@ -17,8 +17,7 @@ bool Fits(const std::string& data, const std::string& index) {
   vt::TempDir dir;
   dos::Fd d = dos::Fd::Open(dir.Write("QUOTE.DAT", data), O_RDONLY);
   dos::Fd p = dos::Fd::Open(dir.Write("QUOTE.PTR", index), O_RDONLY);
-  return PairFits(d.get(), static_cast<int64_t>(data.size()), p.get(),
-                  static_cast<int64_t>(index.size()));
+  return PairFits(d.get(), static_cast<int64_t>(data.size()), p.get(), static_cast<int64_t>(index.size()));
 }
 
 TEST(PairFits, TheRebuiltIndexFitsAndOtherQuotesIndexDoNot) {

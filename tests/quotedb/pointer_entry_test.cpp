@@ -21,8 +21,8 @@ TEST(ReadPointerEntry, FindsEntriesAndSaysWhereTheIndexEnds) {
     K kind;
     int32_t offset;
   } cases[] = {
-      {0, K::kFound, 0},           {1, K::kFound, 11}, {2, K::kFound, 0x01020304},
-      {3, K::kPastEnd, 0},         {4, K::kPastEnd, 0}, {-1, K::kBeforeStart, 0},
+      {0, K::kFound, 0},   {1, K::kFound, 11},  {2, K::kFound, 0x01020304},
+      {3, K::kPastEnd, 0}, {4, K::kPastEnd, 0}, {-1, K::kBeforeStart, 0},
   };
   for (const Case& c : cases) {
     PointerEntry e = ReadPointerEntry(fd.get(), c.index);

@@ -21,7 +21,10 @@ TEST(SocketLine, RawTelnetPeer) {
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &s.a), 0);
   SocketLine line(s.a, true);
   // What a telnet client sends around the caller's keys.
-  linetest::WriteBytes(s.b, std::string("\xFF\xFD\x01\xFF\xFB\x1F" "a\xFF\xFF\r\0" "b\r\n", 14));
+  linetest::WriteBytes(s.b, std::string("\xFF\xFD\x01\xFF\xFB\x1F"
+                                        "a\xFF\xFF\r\0"
+                                        "b\r\n",
+                                        14));
   EXPECT_EQ(linetest::ReadChars(line, 5), "a\xFF\rb\r");
   EXPECT_EQ(line.ReadChar(), 0);
   EXPECT_EQ(linetest::ReadBytes(s.b, 6), "\xFF\xFC\x01\xFF\xFE\x1F");

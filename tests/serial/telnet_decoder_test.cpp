@@ -17,6 +17,7 @@ struct Case {
   std::string reply;
 };
 
+// clang-format off
 const Case kCases[] = {
     {"PlainBytes", {"ab\x1b[A"}, "ab\x1b[A", ""},
     {"NegotiationsBeforeAndBetweenData",
@@ -41,6 +42,7 @@ const Case kCases[] = {
     {"WithdrawnRequestAnsweredAgain", {"\xFF\xFD\x01\xFF\xFE\x01\xFF\xFD\x01"},
      "", "\xFF\xFC\x01\xFF\xFC\x01"},
 };
+// clang-format on
 
 class TelnetCases : public testing::TestWithParam<Case> {};
 
@@ -67,7 +69,10 @@ TEST(Telnet, EndlessSubNegotiationHidesBytesUntilItsEnd) {
 }
 
 TEST(Telnet, EscapeDoublesEveryIac) {
-  EXPECT_EQ(TelnetDecoder::Escape("a\xFF" "b\xFF\xFF"), "a\xFF\xFF" "b\xFF\xFF\xFF\xFF");
+  EXPECT_EQ(TelnetDecoder::Escape("a\xFF"
+                                  "b\xFF\xFF"),
+            "a\xFF\xFF"
+            "b\xFF\xFF\xFF\xFF");
   EXPECT_EQ(TelnetDecoder::Escape(std::string("\r\n\0", 3)), std::string("\r\n\0", 3));
 }
 

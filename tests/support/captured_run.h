@@ -19,7 +19,6 @@ bool ReadBothToEnd(int a, std::string& intoA, int b, std::string& intoB, double 
 
 // Standard input is /dev/null; the environment is the test's own plus `env`.
 CapturedRun RunCaptured(const std::vector<std::string>& argv, const std::string& cwd = "",
-                        const std::map<std::string, std::string>& env = {},
-                        double timeoutSeconds = 20);
+                        const std::map<std::string, std::string>& env = {}, double timeoutSeconds = 20);
 
 }  // namespace vt

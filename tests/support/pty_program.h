@@ -65,9 +65,9 @@ class PtyProgram {
   void Hangup();
 
   // Rows and columns from 1.
-  std::string Row(int row) const;  // trailing blanks trimmed
+  std::string Row(int row) const;                     // trailing blanks trimmed
   std::string Text(int row, int col, int len) const;  // blanks kept
-  std::string Screen() const;  // every row, joined by '\n'
+  std::string Screen() const;                         // every row, joined by '\n'
   Cell At(int row, int col) const;
   // One hex digit per cell: the foreground (or background) PC colours of
   // `len` cells from (row, col); '?' for a colour outside the 16.

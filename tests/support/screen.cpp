@@ -57,8 +57,7 @@ int PcColour(int ansiIndex) {
 
 struct ScreenHooks {
   static int TermProp(VTermProp prop, VTermValue* value, void* user) {
-    if (prop == VTERM_PROP_CURSORVISIBLE)
-      static_cast<Screen*>(user)->cursorVisible_ = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Screen*>(user)->cursorVisible_ = value->boolean != 0;
     return 1;
   }
   static int Bell(void* user) {

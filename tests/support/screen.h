@@ -13,7 +13,7 @@ namespace vt {
 struct Cell {
   std::string text = " ";  // UTF-8 of the cell, " " when empty
   char32_t ch = U' ';
-  int fg = 7;        // PC colour 0..15, -1 for a colour outside the 16
+  int fg = 7;  // PC colour 0..15, -1 for a colour outside the 16
   int bg = 0;
   bool blink = false;
   bool bold = false;

@@ -25,11 +25,11 @@ TEST(PtyProgram, ShowsTextByRowWithTrailingBlanksTrimmed) {
 
 TEST(PtyProgram, ReportsAnsiColoursInPcOrder) {
   // One cell per colour: foregrounds, bold foregrounds, backgrounds.
-  vt::PtyProgram p(Sh(
-      "for c in 0 1 2 3 4 5 6 7; do printf '\\033[3%sm#' $c; done; printf '\\033[0m\\r\\n';"
-      "for c in 0 1 2 3 4 5 6 7; do printf '\\033[1;3%sm#' $c; done; printf '\\033[0m\\r\\n';"
-      "for c in 0 1 2 3 4 5 6 7; do printf '\\033[4%sm#' $c; done; printf '\\033[0m\\r\\n';"
-      "printf '\\033[1;36mX\\033[0;31mY\\033[5;44mZ\\033[0;7mR\\033[0m-'"));
+  vt::PtyProgram p(
+      Sh("for c in 0 1 2 3 4 5 6 7; do printf '\\033[3%sm#' $c; done; printf '\\033[0m\\r\\n';"
+         "for c in 0 1 2 3 4 5 6 7; do printf '\\033[1;3%sm#' $c; done; printf '\\033[0m\\r\\n';"
+         "for c in 0 1 2 3 4 5 6 7; do printf '\\033[4%sm#' $c; done; printf '\\033[0m\\r\\n';"
+         "printf '\\033[1;36mX\\033[0;31mY\\033[5;44mZ\\033[0;7mR\\033[0m-'"));
   ASSERT_EQ(p.WaitExit(), 0);
   EXPECT_EQ(p.FgMap(1, 1, 8), "04261537");
   EXPECT_EQ(p.FgMap(2, 1, 8), "8cae9dbf");
@@ -103,8 +103,9 @@ TEST(PtyProgram, SendsKeysToTheProgram) {
 }
 
 TEST(PtyProgram, AnswersCursorPositionQueries) {
-  vt::PtyProgram p(Sh("stty raw -echo; printf '\\033[3;5H\\033[6n'; reply=$(head -c 6); "
-                      "printf '\\033[10;1H%s' \"${reply#?}\""));
+  vt::PtyProgram p(
+      Sh("stty raw -echo; printf '\\033[3;5H\\033[6n'; reply=$(head -c 6); "
+         "printf '\\033[10;1H%s' \"${reply#?}\""));
   ASSERT_TRUE(p.WaitForText("[3;5R")) << p.Screen();
   EXPECT_EQ(p.WaitExit(), 0);
 }
@@ -121,10 +122,10 @@ TEST(PtyProgram, HangupReachesTheProgram) {
 
 TEST(PtyProgram, BuildsEnvironmentDirectoryAndStdin) {
   vt::TempDir dir;
-  vt::RunOptions options = Sh(
-      "echo \"$TERM $LC_ALL ${FOO-none} ${HOME-unset}\"; pwd;"
-      "[ -t 0 ] && echo in-tty || echo in-null; [ -t 1 ] && echo out-tty;"
-      "{ : </dev/tty; } 2>/dev/null && echo controlling");
+  vt::RunOptions options =
+      Sh("echo \"$TERM $LC_ALL ${FOO-none} ${HOME-unset}\"; pwd;"
+         "[ -t 0 ] && echo in-tty || echo in-null; [ -t 1 ] && echo out-tty;"
+         "{ : </dev/tty; } 2>/dev/null && echo controlling");
   options.env["FOO"] = "bar";
   options.unsetEnv = {"HOME"};
   options.cwd = dir.path();

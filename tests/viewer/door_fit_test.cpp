@@ -20,6 +20,7 @@ int RowsTheDoorPrints(const std::string& quote) {
 // The count follows the door's own wrap, quirks and all: grave accents,
 // hard cuts, empty parts, author lines, and leading blanks after a break.
 TEST(DoorRows, AsTheDoorWrapsIt) {
+  // clang-format off
   const std::string fixed[] = {
       "",
       std::string(73, 'x'),
@@ -30,6 +31,7 @@ TEST(DoorRows, AsTheDoorWrapsIt) {
       std::string(3000, 'w'),
       std::string(100, ' ') + "x",
   };
+  // clang-format on
   for (const std::string& q : fixed) EXPECT_EQ(DoorRows(q), RowsTheDoorPrints(q)) << q;
   std::mt19937 random(7);
   const char alphabet[] = "aaaaaaabc    |`-";
@@ -62,8 +64,8 @@ TEST(FitsTheDoor, TheTallestQuoteKeepsTheHeaderOnScreen) {
     std::string quote;
     for (int i = 1; i <= rows; ++i) quote += (i > 1 ? "|row " : "row ") + std::to_string(i);
     dir.Write("QUOTE.DAT", quote + "\r\n");
-    dir.Write("QUOTE.PTR", std::string("\0\0\0\0", 4) + static_cast<char>(quote.size() + 2) +
-                               std::string("\0\0\0", 3));
+    dir.Write("QUOTE.PTR",
+              std::string("\0\0\0\0", 4) + static_cast<char>(quote.size() + 2) + std::string("\0\0\0", 3));
     vt::RunOptions local;
     local.argv = {ORACLUM_BIN, "LOCAL"};
     local.cwd = dir.path();

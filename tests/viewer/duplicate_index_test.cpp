@@ -21,7 +21,8 @@ TEST(KnownQuotes, EveryOldLineThroughATableThatGrows) {
   vt::TempDir dir;
   std::vector<std::string> lines;
   std::string data;
-  for (int i = 0; i < 300; ++i) lines.push_back(std::string(1000, static_cast<char>('a' + i % 26)) + std::to_string(i));
+  for (int i = 0; i < 300; ++i)
+    lines.push_back(std::string(1000, static_cast<char>('a' + i % 26)) + std::to_string(i));
   for (int i = 0; i < 60000; ++i) lines.push_back("q" + std::to_string(i));
   for (size_t i = 0; i < lines.size(); ++i) data += lines[i] + (i % 3 == 0 ? "\n" : "\r\n");
   data += "last without a line end";

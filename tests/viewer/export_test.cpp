@@ -70,8 +70,8 @@ TEST_F(Export, RefusalsChangeNothing) {
   dir.Write("QUOTE.DAT", "One\r\n");
   auto run = Run({"--export", dir.File("no/such/dir/out.txt")});
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "quoteview: cannot write " + dir.File("no/such/dir/out.txt") +
-                         ": No such file or directory\n");
+  EXPECT_EQ(run.err,
+            "quoteview: cannot write " + dir.File("no/such/dir/out.txt") + ": No such file or directory\n");
   run = Run({"--export", "a", "b"});
   EXPECT_EQ(run.code, 2);
   run = Run({"--export", "--replace"});
@@ -87,9 +87,9 @@ TEST_F(Export, RefusalsChangeNothing) {
 // and all, comes back byte for byte through --export and --import --codes.
 TEST_F(Export, AndImportWithCodesGiveBackTheSameBytes) {
   std::mt19937 random(2027);
-  const std::vector<std::string> pieces = {"|", "  - ", "%", " ", "@", "^", "{", "}", "~", "`",
-                                           "*", "\t", "--", "-", "a", "Word", "\xC4", "\xDB",
-                                           "\x82", "\xFF", "\x7F", "\x01", "\x1B"};
+  const std::vector<std::string> pieces = {"|",    "  - ", "%",    " ",    "@",    "^",    "{",   "}",
+                                           "~",    "`",    "*",    "\t",   "--",   "-",    "a",   "Word",
+                                           "\xC4", "\xDB", "\x82", "\xFF", "\x7F", "\x01", "\x1B"};
   std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1), length(0, 40), count(0, 30);
   std::uniform_int_distribution<int> byte(1, 255);
   for (int round = 0; round < 30; ++round) {

@@ -61,8 +61,9 @@ TEST_F(Curate, ImportingTheSameFilesAgainChangesNothing) {
   ::usleep(20 * 1000);
   run = Run({"a.txt", "b"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_TRUE(run.out.ends_with("QUOTE.DAT: nothing new, 5 already there; nothing changed\n"
-                                "3 quotes, longest 12 bytes, shortest 11 bytes\n"))
+  EXPECT_TRUE(
+      run.out.ends_with("QUOTE.DAT: nothing new, 5 already there; nothing changed\n"
+                        "3 quotes, longest 12 bytes, shortest 11 bytes\n"))
       << run.out;
   EXPECT_EQ(Data(), "First quote\r\nSecond quote\r\nThird quote\r\n");
   EXPECT_EQ(vt::ReadFile(dir.File("QUOTE.PTR")), index);
@@ -131,19 +132,24 @@ TEST_F(Curate, WhatTheDoorCannotShowIsSkippedUnlessAsked) {
 
   auto bad = Run({"--max-rows=0", "tall"});
   EXPECT_EQ(bad.code, 2);
-  EXPECT_EQ(bad.err, "quoteview: option --max-rows needs a number of 1 or more (quoteview --help "
-                     "shows the options)\n");
+  EXPECT_EQ(bad.err,
+            "quoteview: option --max-rows needs a number of 1 or more (quoteview --help "
+            "shows the options)\n");
 }
 
 TEST_F(Curate, TheInputsEncodingCanBeNamed) {
   // "Café «chéri»" in Latin-1, and curly quotes and an em-dash in CP1252.
-  dir.Write("latin1.txt", "Caf\xE9 \xAB" "ch\xE9ri\xBB\n");
+  dir.Write("latin1.txt",
+            "Caf\xE9 \xAB"
+            "ch\xE9ri\xBB\n");
   dir.Write("cp1252.txt", "\x93Quoted\x94 \x97 Ann\n");
   auto run = Run({"--from=LATIN1", "latin1.txt"});
   ASSERT_EQ(run.code, 0) << run.err;
   run = Run({"--from", "CP1252", "cp1252.txt"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(Data(), "Caf\x82 \xAE" "ch\x82ri\xAF\r\n\"Quoted\"|  - Ann\r\n");
+  EXPECT_EQ(Data(),
+            "Caf\x82 \xAE"
+            "ch\x82ri\xAF\r\n\"Quoted\"|  - Ann\r\n");
 
   // Without it, what is no UTF-8 is taken as CP437, and counted.
   run = Run({"--replace", "latin1.txt", "cp1252.txt"});

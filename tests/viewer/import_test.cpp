@@ -50,10 +50,9 @@ TEST_F(Import, TheDoorShowsTheQuoteAsTheSysopWroteIt) {
             "\xE2\x80\x94 Jos\xC3\xA9 Mart\xC3\xAD\n");
   auto run = Run({"mine.txt"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "mine.txt: 1 entries read, 1 imported, 0 skipped\n" + dir.path() +
-                "/QUOTE.DAT: 1 quotes imported, 1 in all; 2 characters transliterated, 3 replaced; "
-                "1 line taken as CP437\n1 quotes, longest 69 bytes, shortest 69 bytes\n");
+  EXPECT_EQ(run.out, "mine.txt: 1 entries read, 1 imported, 0 skipped\n" + dir.path() +
+                         "/QUOTE.DAT: 1 quotes imported, 1 in all; 2 characters transliterated, 3 replaced; "
+                         "1 line taken as CP437\n1 quotes, longest 69 bytes, shortest 69 bytes\n");
 
   vt::RunOptions local;
   local.argv = {ORACLUM_BIN, "LOCAL"};
@@ -85,10 +84,11 @@ TEST_F(Import, FortuneEntriesBecomeOneLineEach) {
   auto run = Run({"cookies"});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(run.out.starts_with("cookies: 3 entries read, 2 imported, 1 skipped\n")) << run.out;
-  EXPECT_EQ(Data(),
-            "A multi-line entry of prose, its lines wrapped at a width that an editor chose, and the "
-            "next line indented as a paragraph starts.|After a blank line.|  - Ann Author, \"A Long Title\"\r\n"
-            "This is *very* Bold.\r\n");
+  EXPECT_EQ(
+      Data(),
+      "A multi-line entry of prose, its lines wrapped at a width that an editor chose, and the "
+      "next line indented as a paragraph starts.|After a blank line.|  - Ann Author, \"A Long Title\"\r\n"
+      "This is *very* Bold.\r\n");
   ExpectIndexRight();
   EXPECT_EQ(Files(), 3u);
 }
@@ -162,8 +162,9 @@ TEST_F(Import, PastWhatTheIndexHoldsIsRefused) {
   dir.Write("more.txt", "A quote that does not fit any more\n");
   auto run = Run({"more.txt"});
   EXPECT_EQ(run.code, 1);
-  EXPECT_TRUE(run.err.ends_with("QUOTE.DAT past the 2147483647 bytes that QUOTE.PTR can point "
-                                "into; nothing changed\n"))
+  EXPECT_TRUE(
+      run.err.ends_with("QUOTE.DAT past the 2147483647 bytes that QUOTE.PTR can point "
+                        "into; nothing changed\n"))
       << run.err;
   EXPECT_EQ(fs::file_size(data), 2147483647u - 10);
   EXPECT_EQ(vt::ReadFile(dir.File("QUOTE.PTR")), std::string(4, '\0'));
@@ -243,7 +244,8 @@ TEST_F(Import, TheFortunesGlobReadsEachQuoteOnce) {
   EXPECT_EQ(run.err, "");
   for (const auto& [path, count] : counted)
     EXPECT_NE(run.out.find(path + ": " + std::to_string(count) + " entries read"), std::string::npos)
-        << path << "\n" << run.out;
+        << path << "\n"
+        << run.out;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), static_cast<long>(counted.size() + 3))
       << run.out;
   EXPECT_NE(run.out.find("\n" + std::to_string(indexes) + " files skipped, not text: " + source),

@@ -10,6 +10,7 @@ namespace {
 std::u32string Raw(unsigned char byte) { return std::u32string(1, kRawByteBase + byte); }
 
 TEST(DecodeLine, Utf8OverstrikeTabsAndControls) {
+  // clang-format off
   const std::pair<std::string, std::u32string> cases[] = {
       {"Caf\xC3\xA9 \xE2\x80\x9C", U"Caf\u00E9 \u201C"},
       {"B\bBo\bol\bld", U"Bold"},
@@ -22,6 +23,7 @@ TEST(DecodeLine, Utf8OverstrikeTabsAndControls) {
       {"\xEF\xBB\xBFhi\xC2\x85", U"hi"},  // byte-order mark, C1 control
       {"\b\bx", U"x"},
   };
+  // clang-format on
   for (const auto& [in, out] : cases) EXPECT_EQ(DecodeLine(in), out) << in;
 }
 
@@ -46,7 +48,7 @@ TEST(FindTail, AttributionAtTheEndOfALine) {
       {U"\u201CQuote.\u201D\u2015Anon", U"Anon"},
       {U"Stay hungry, stay foolish -- Steve Jobs", U"Steve Jobs"},
       {U"Stay hungry, stay foolish - Steve Jobs", nullptr},  // a hyphen needs a sentence end
-      {U"He was tired -- very tired.", nullptr},               // no name starts small
+      {U"He was tired -- very tired.", nullptr},             // no name starts small
       {U"I came \u2014 I saw \u2014 I left and then I went home again", nullptr},
       {U"-- Just a dash line", nullptr},
       {U"Well. --", nullptr},
@@ -72,6 +74,7 @@ std::string Build(const std::vector<std::string>& lines) {
 }
 
 TEST(BuildQuote, TheDoorsForm) {
+  // clang-format off
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"One line"}, "One line"},
       {{"", "  first  ", "second", "", "", "third", ""}, "first|second|||third"},
@@ -90,6 +93,7 @@ TEST(BuildQuote, TheDoorsForm) {
       {{"mail a@b.c {x} ~y~ `z` 2^3 p|q"}, "mail a\xA6" "b.c (x) \xF7y\xF7 'z' 2\xEF" "3 p\xB3q"},
       {{"\x07\x01", "  "}, ""},
   };
+  // clang-format on
   for (const auto& [lines, quote] : cases) EXPECT_EQ(Build(lines), quote) << lines[0];
 }
 
@@ -103,6 +107,7 @@ std::string BuildKeeping(const std::vector<std::string>& lines) {
 
 // Verse, dialogue and pictures keep their lines; prose is joined.
 TEST(BuildQuote, TheShapeDecidesTheLineBreaks) {
+  // clang-format off
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"Roses are red,", "  violets are blue,", "", "sugar is sweet", "\t\t-- Anon"},
        "Roses are red,|violets are blue,||sugar is sweet|  - Anon"},
@@ -119,6 +124,7 @@ TEST(BuildQuote, TheShapeDecidesTheLineBreaks) {
        "Prose wraps wherever the editor's margin happened to stand that day, so its line breaks "
        "mean nothing and the door may wrap it as it likes; only its last line is short."},
   };
+  // clang-format on
   for (const auto& [lines, quote] : cases) EXPECT_EQ(Build(lines), quote) << lines[0];
   EXPECT_EQ(BuildKeeping({"Prose wraps wherever the editor's margin happened to stand that day,",
                           "so its line breaks mean nothing."}),
@@ -127,11 +133,13 @@ TEST(BuildQuote, TheShapeDecidesTheLineBreaks) {
 }
 
 TEST(IsAttributionOnly, AMarkerAndAName) {
+  // clang-format off
   const std::pair<std::u32string, bool> cases[] = {
       {U"-- Steve Jobs", true},      {U"    \u2014 Oscar Wilde", true}, {U"\u2015Anon", true},
       {U"- Mark Twain", true},       {U"--Ann", true},                  {U"- milk and eggs", false},
       {U"--", false},                {U"Steve Jobs", false},           {U"-5 degrees", false},
   };
+  // clang-format on
   for (const auto& [line, attribution] : cases)
     EXPECT_EQ(IsAttributionOnly(line), attribution) << std::string(line.begin(), line.end());
 }
@@ -142,8 +150,8 @@ TEST(BuildQuote, ReportsEveryChangeWithItsLine) {
                                    {DecodeLine("a@b \xC3\xA9"), 8}};
   std::vector<std::string> seen;
   BuildQuote(lines, encoder, [&](long line, char32_t from, std::string_view to, Cp437Encoder::Change c) {
-    seen.push_back(std::to_string(line) + ":" + std::to_string(static_cast<unsigned>(from)) + ">" + std::string(to) +
-                   (c == Cp437Encoder::Change::kReplaced ? " R" : " T"));
+    seen.push_back(std::to_string(line) + ":" + std::to_string(static_cast<unsigned>(from)) + ">" +
+                   std::string(to) + (c == Cp437Encoder::Change::kReplaced ? " R" : " T"));
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"7:8220>\" T", "7:8221>\" T", "8:64>\xA6 R"}));
 }

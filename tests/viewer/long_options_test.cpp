@@ -25,9 +25,9 @@ TEST(LongOptions, OnlyWordsWithTwoDashesChooseThem) {
 TEST(LongOptions, Parsed) {
   LongCommand c;
   std::string error;
-  ASSERT_TRUE(ParseLongOptions({"q", "--import", "a.txt", "--format=fortune", "--dir", "/d",
-                                "--replace", "--verbose", "--", "--b"},
-                               c, error))
+  ASSERT_TRUE(ParseLongOptions(
+      {"q", "--import", "a.txt", "--format=fortune", "--dir", "/d", "--replace", "--verbose", "--", "--b"}, c,
+      error))
       << error;
   EXPECT_EQ(c.action, LongCommand::Action::kImport);
   EXPECT_EQ(c.format, ImportFormat::kFortune);
@@ -47,6 +47,7 @@ TEST(LongOptions, Parsed) {
 }
 
 TEST(LongOptions, Mistakes) {
+  // clang-format off
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"q", "--rebuild", "--import", "f"}, "--import, --export and --rebuild cannot be combined"},
       {{"q", "--import"}, "--import needs at least one FILE"},
@@ -63,6 +64,7 @@ TEST(LongOptions, Mistakes) {
       {{"q", "--rebuild", "--wait=-1"}, "--wait takes a number of seconds, not '-1'"},
       {{"q", "--rebuild", "--wait=soon"}, "--wait takes a number of seconds, not 'soon'"},
   };
+  // clang-format on
   for (const auto& [args, message] : cases) {
     LongCommand c;
     std::string error;
@@ -113,8 +115,7 @@ TEST(ScriptedRebuild, FailuresKeepTheOldIndexAndSayWhyOnOneLine) {
          ASSERT_EQ(mkfifo(dat.c_str(), 0600), 0);
        },
        "QUOTE.DAT: not a regular file\n"},
-      {"missing", [](const std::string& dat) { fs::remove(dat); },
-       "QUOTE.DAT: No such file or directory\n"},
+      {"missing", [](const std::string& dat) { fs::remove(dat); }, "QUOTE.DAT: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     vt::TempDir dir;

@@ -6,6 +6,7 @@ namespace viewer {
 namespace {
 
 TEST(ReadNumber, LongestLeadingSignedNumber) {
+  // clang-format off
   const std::pair<const char*, int64_t> cases[] = {
       {"5", 5},
       {"", 0},
@@ -20,6 +21,7 @@ TEST(ReadNumber, LongestLeadingSignedNumber) {
       {"99999999999999999999999", INT64_MAX},
       {"-99999999999999999999999", -INT64_MAX},
   };
+  // clang-format on
   for (const auto& [text, value] : cases) EXPECT_EQ(ReadNumber(text), value) << text;
 }
 
@@ -30,6 +32,7 @@ struct OptionCase {
 };
 
 TEST(ApplyOption, RangesAndMessages) {
+  // clang-format off
   const OptionCase cases[] = {
       {"/B0", OptionAction::kNext, ""},
       {"/B7", OptionAction::kNext, ""},
@@ -53,6 +56,7 @@ TEST(ApplyOption, RangesAndMessages) {
       {"/p", OptionAction::kRebuild, ""},
       {"-a", OptionAction::kNext, ""},
   };
+  // clang-format on
   for (const OptionCase& c : cases) {
     ViewerState s;
     s.EntryCount = 6;  // quotes 1 to 5

@@ -11,10 +11,9 @@ namespace viewer_test {
 
 inline size_t FilesBesideTheLock(const std::string& dir) {
   namespace fs = std::filesystem;
-  return static_cast<size_t>(std::count_if(fs::directory_iterator(dir), {},
-                                           [](const fs::directory_entry& e) {
-                                             return e.path().filename() != quotedb::kLockName;
-                                           }));
+  return static_cast<size_t>(std::count_if(fs::directory_iterator(dir), {}, [](const fs::directory_entry& e) {
+    return e.path().filename() != quotedb::kLockName;
+  }));
 }
 
 }  // namespace viewer_test

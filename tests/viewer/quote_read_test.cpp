@@ -16,6 +16,7 @@ using viewer_test::ExitCodeOf;
 using Reading = viewer_test::ViewerFixture;
 
 TEST(CutQuoteLine, EndsAtCrLfOrLf) {
+  // clang-format off
   const std::pair<std::string, std::string> cases[] = {
       {"one\r\ntwo\r\n", "one"},
       {"one\ntwo\n", "one"},           // LF alone: no stray LF glyph
@@ -25,6 +26,7 @@ TEST(CutQuoteLine, EndsAtCrLfOrLf) {
       {"", ""},
       {std::string("x\0y\xFFz\r\n", 7), std::string("x\0y\xFFz", 5)},
   };
+  // clang-format on
   for (const auto& [raw, line] : cases) EXPECT_EQ(CutQuoteLine(raw), line) << raw;
 }
 
@@ -34,12 +36,14 @@ TEST(OpenWithRetries, StopsAtSuccessOrSixFailures) {
     bool accessible;
     int tries, pauses, result;
   };
+  // clang-format off
   const Case cases[] = {
       {0, false, 1, 0, 7},
       {1, false, 2, 1, 7},  // opens at the second attempt; no third
       {99, false, 6, 5, -1},
       {99, true, 1, 0, -1},  // accessible yet not opened: no retry
   };
+  // clang-format on
   for (const Case& c : cases) {
     int tries = 0, pauses = 0;
     int fd = OpenWithRetries([&] { return tries++ < c.failuresBeforeSuccess ? -1 : 7; },

@@ -26,6 +26,7 @@ TEST_P(WrapTest, PlacesPieces) {
   EXPECT_EQ(layout.lastRow, c.lastRow);
 }
 
+// clang-format off
 const WrapCase kWrapCases[] = {
     {"Empty", "", {{4, 6, ""}}, 5},
     {"ShorterThan72IsWhole",
@@ -69,6 +70,7 @@ const WrapCase kWrapCases[] = {
      {{4, 6, std::string("@x@\0\xFF", 5)}},
      5},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Table, WrapTest, testing::ValuesIn(kWrapCases),
                          [](const auto& p) { return std::string(p.param.name); });
@@ -136,8 +138,7 @@ struct LoopCase {
   bool repeat;
 };
 
-ViewerState State(bool showAll, bool repeat, bool endless, int32_t loops, int32_t number,
-                  int32_t entries) {
+ViewerState State(bool showAll, bool repeat, bool endless, int32_t loops, int32_t number, int32_t entries) {
   ViewerState s;
   s.ShowAll = showAll;
   s.Repeat = repeat;
@@ -149,6 +150,7 @@ ViewerState State(bool showAll, bool repeat, bool endless, int32_t loops, int32_
 }
 
 TEST(AdvanceLoopState, Table) {
+  // clang-format off
   const LoopCase cases[] = {
       {"SingleQuote", State(false, false, false, 0, 3, 10), -1, 3, false},
       {"NTwoFirst", State(false, true, false, 2, 5, 10), 1, 5, true},
@@ -157,6 +159,7 @@ TEST(AdvanceLoopState, Table) {
       {"AllMiddle", State(true, true, false, 11, 2, 11), 10, 3, true},
       {"AllLastQuote", State(true, true, false, 2, 10, 11), 1, 11, false},
   };
+  // clang-format on
   for (const LoopCase& c : cases) {
     ViewerState s = c.before;
     AdvanceLoopState(s);

@@ -56,8 +56,7 @@ TEST_F(QuoteWriters, LinkedQuoteFilesAreReplacedWhereTheyPoint) {
     ASSERT_TRUE(dos::TryLockByte(fd, 0, dos::LockKind::kShared));
     auto blocked = Quoteview({"--import", "--dir", "door", "--wait=0", "new.txt"});
     EXPECT_EQ(blocked.code, 1);
-    EXPECT_NE(blocked.err.find("common/QUOTE.LCK is held by process"), std::string::npos)
-        << blocked.err;
+    EXPECT_NE(blocked.err.find("common/QUOTE.LCK is held by process"), std::string::npos) << blocked.err;
     close(fd);
   }
 
@@ -129,7 +128,8 @@ TEST_F(QuoteWriters, TerminationEndsAnImportInsideALineThatNeverEnds) {
   dir.Write("QUOTE.DAT", "Kept\r\n");
   dir.Write("QUOTE.PTR", Index("Kept\r\n"));
   // The feeder learns of the end through EPIPE.
-  struct sigaction ignore {}, before {};
+  struct sigaction ignore {
+  }, before{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &before);
   for (bool feed : {true, false}) {
@@ -158,7 +158,7 @@ TEST_F(QuoteWriters, TerminationEndsAnImportInsideALineThatNeverEnds) {
       }
     });
     while (fed < (feed ? 8 << 20 : 1)) usleep(1000);  // well inside the line
-    if (!feed) usleep(50 * 1000);                       // now waiting for more
+    if (!feed) usleep(50 * 1000);                     // now waiting for more
     kill(pid, SIGTERM);
     int status = 0;
     // Bounded: an import that ignores the signal is killed and fails here.

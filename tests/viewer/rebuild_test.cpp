@@ -23,9 +23,7 @@ std::string Lines(int count) {
   return data;
 }
 
-std::string Index(const std::string& data) {
-  return quotedb::EncodeIndex(quotedb::BuildIndex(data));
-}
+std::string Index(const std::string& data) { return quotedb::EncodeIndex(quotedb::BuildIndex(data)); }
 
 TEST_F(Rebuild, TwentyFiveLinesGiveTwentySixEntries) {
   std::string data = Lines(25);
@@ -77,12 +75,14 @@ TEST_F(Rebuild, EscWaitingAtTheThirtiethScanStopsThere) {
 TEST_F(Rebuild, IndexMatchesTheFormatForAnyLines) {
   std::string longLines;
   for (int i = 0; i < 40; ++i) longLines += std::string(static_cast<size_t>(5000 + i * 37), 'x') + "\r\n";
+  // clang-format off
   const std::pair<const char*, std::string> cases[] = {
       {"LfOnly", "one\ntwo\nthree\n"},
       {"NoLastLf", "one\r\ntwo"},
       {"ByteFfAndNul", std::string("a\xFF\xFF b\0c\r\n\xFF\r\n", 11)},
       {"LinesAcrossBuffers", longLines},
   };
+  // clang-format on
   for (const auto& [name, data] : cases) {
     dir.Write("QUOTE.DAT", data);
     RebuildPointerFile(v);

@@ -66,8 +66,7 @@ class ViewerScreen : public testing::Test {
     run.argv = {"quoteview"};
     run.argv.insert(run.argv.end(), options.begin(), options.end());
     run.cwd = dir.path();
-    run.env["PATH"] =
-        std::filesystem::path(QUOTEVIEW_BIN).parent_path().string() + ":/usr/bin:/bin";
+    run.env["PATH"] = std::filesystem::path(QUOTEVIEW_BIN).parent_path().string() + ":/usr/bin:/bin";
     return std::make_unique<vt::PtyProgram>(run);
   }
 
@@ -171,6 +170,7 @@ struct HelpCase {
 
 TEST_F(ViewerScreen, InvalidOptionsShowTheirMessageOnTheHelpScreen) {
   WriteQuotes(3);
+  // clang-format off
   const HelpCase cases[] = {
       {"/Q0", "Invalid Quote number = /Q0"},
       {"/Q4", "Invalid Quote number = /Q4"},
@@ -180,6 +180,7 @@ TEST_F(ViewerScreen, InvalidOptionsShowTheirMessageOnTheHelpScreen) {
       {"/N-1", "Invalid Loop number = /N-1"},
       {"/x", "Unknown parameter error = /x"},
   };
+  // clang-format on
   for (const HelpCase& c : cases) {
     auto p = Start({"/D0", c.arg});
     ASSERT_EQ(p->WaitExit(), 0) << c.arg;
@@ -255,8 +256,8 @@ TEST_F(ViewerScreen, QuoteFileTooLargeForTheIndexKeepsTheOldIndex) {
 }
 
 TEST_F(ViewerScreen, StaleEntryTriggersTheRebuild) {
-  vt::WriteQuoteFiles(dir.path(), {"one", "two", "three", "four", "five", "six", "seven", "eight",
-                                   "nine", "ten", "eleven", "twelve"});
+  vt::WriteQuoteFiles(dir.path(), {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+                                   "ten", "eleven", "twelve"});
   std::string fresh = Pointer();
   // Stale in the middle, where the start's look at the index's ends does
   // not reach: found when it is drawn.
@@ -330,7 +331,8 @@ TEST_F(ViewerScreen, NoDatabaseAtAllEndsWithOne) {
   EXPECT_EQ(p->Row(2), "Error opening file QUOTE.DAT");
   EXPECT_FALSE(std::filesystem::exists(dir.File("QUOTE.PTR")));
   // Once the screen is restored, where it looked and why.
-  EXPECT_NE(p->Output().find("quoteview: cannot open QUOTE.DAT in " + dir.path() + ": No such file or directory\r\n"),
+  EXPECT_NE(p->Output().find("quoteview: cannot open QUOTE.DAT in " + dir.path() +
+                             ": No such file or directory\r\n"),
             std::string::npos);
 }
 

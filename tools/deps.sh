@@ -8,7 +8,7 @@ set -euo pipefail
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 case "${1:-}" in
   programs) packages=(cmake make g++) ;;
-  clang) packages=(cmake make clang) ;;
+  clang) packages=(cmake make clang clang-format) ;;
   *) packages=(cmake make g++ pkg-config libgtest-dev libvterm-dev groff-base strace acl) ;;
 esac
 missing=()

@@ -17,25 +17,11 @@ const char* kRemoteDoorSys = "/realworld/DOOR.SYS/synchronet-remote-telnet-node3
 const char* kLocalDoorSys = "/realworld/DOOR.SYS/synchronet-local-sysop-node11-52line.DOOR.SYS";
 
 std::vector<std::string> UserInfo19() {
-  return {"Dana Whitfield",
-          "38400",
-          "Springfield, OR",
-          "HUNTER2",
-          "Y",
-          "21:47 11/05/24",
-          "x",
-          "51",
-          "NOVICE",
-          " 7",
-          "42",
-          "All",
-          "24",
-          "GR",
-          "NightOwl",
-          "Z",
-          "10240",
-          "88",
+  // clang-format off
+  return {"Dana Whitfield", "38400", "Springfield, OR", "HUNTER2", "Y", "21:47 11/05/24",
+          "x", "51", "NOVICE", " 7", "42", "All", "24", "GR", "NightOwl", "Z", "10240", "88",
           "  last  "};
+  // clang-format on
 }
 
 struct UserInfoVisit : fakes::DropFixture {

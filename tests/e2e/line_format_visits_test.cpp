@@ -39,25 +39,11 @@ std::function<std::string()> SampleOf(const char* rel) {
   return [=] { return visit::Sample(rel); };
 }
 
-const Lines kUserInfo = {"Dana Whitfield",
-                         "38400",
-                         "Springfield, OR",
-                         "HUNTER2",
-                         "N",
-                         "21:47 11/05/24",
-                         "x",
-                         "45",
-                         "NOVICE",
-                         "7",
-                         "42",
-                         "All",
-                         "24",
-                         "GR",
-                         "NightOwl",
-                         "Z",
-                         "10240",
-                         "88",
-                         "last"};
+// clang-format off
+const Lines kUserInfo = {"Dana Whitfield", "38400", "Springfield, OR", "HUNTER2", "N",
+                         "21:47 11/05/24", "x", "45", "NOVICE", "7", "42", "All", "24", "GR",
+                         "NightOwl", "Z", "10240", "88", "last"};
+// clang-format on
 
 // Logged on now, so the minutes left are those of the record.
 std::string GtUserRecord() {

@@ -27,11 +27,14 @@ class DataTally {
   }
   // Line `number` (from 1), looked at for UTF-8 while `Wanted`.
   void Check(int64_t number, std::string_view bytes);
-  bool Wanted() const { return summary_.firstUtf8Line == 0; }
+  bool Wanted() const { return lookForUtf8_ && summary_.firstUtf8Line == 0; }
+  // No line is looked at for UTF-8 (a writer that converted every line).
+  void SkipUtf8() { lookForUtf8_ = false; }
   const DataSummary& Summary() const { return summary_; }
 
  private:
   DataSummary summary_;
+  bool lookForUtf8_ = true;
 };
 
 // A byte of 0x80 or above among `n` bytes.

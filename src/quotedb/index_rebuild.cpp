@@ -27,8 +27,8 @@ std::string Cannot(const std::string& what, const std::string& path, int error) 
 }  // namespace
 
 std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::string& dataPath,
-                                                      const std::string& pointerPath,
-                                                      RebuildOutcome& outcome) {
+                                                      const std::string& pointerPath, RebuildOutcome& outcome,
+                                                      bool lookForUtf8) {
   outcome = {};
   struct stat info {};
   if (fstat(dataFd, &info) == 0 && info.st_size > kLargestDataBytes) {
@@ -47,6 +47,7 @@ std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::str
     return nullptr;
   }
   LineScanner scanner(dataFd);
+  if (!lookForUtf8) scanner.SkipUtf8();
   IndexWriter writer(pointer->Fd());
   ScanOutcome scan = ScanIntoIndex(scanner, writer, [](uint32_t) { return dos::PendingSignal() != 0; });
   if (dos::PendingSignal() != 0)

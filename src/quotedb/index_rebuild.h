@@ -21,9 +21,11 @@ struct RebuildOutcome {
 
 // The new QUOTE.PTR for the QUOTE.DAT open on `dataFd` (read from its start),
 // written but not yet in place; null when it failed (`outcome` says why).
+// Unless `lookForUtf8`, outcome.summary.firstUtf8Line stays 0 (the import,
+// which wrote every line as CP437, has no use for it).
 std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::string& dataPath,
-                                                      const std::string& pointerPath,
-                                                      RebuildOutcome& outcome);
+                                                      const std::string& pointerPath, RebuildOutcome& outcome,
+                                                      bool lookForUtf8 = true);
 
 // The same, put in place (the writers' `lock` held): the old index is
 // replaced only by a complete one.

@@ -17,6 +17,8 @@ constexpr size_t kStreamBufferBytes = 64 * 1024;
 class LineScanner {
  public:
   explicit LineScanner(int fd) : fd_(fd), buffer_(new char[kStreamBufferBytes]) {}
+  // Lines are not looked at for UTF-8: Summary().firstUtf8Line stays 0.
+  void SkipUtf8() { tally_.SkipUtf8(); }
 
   // Reads up to and including the next LF; false when the end of the file
   // (or a read error) came first.

@@ -96,7 +96,7 @@ constexpr int64_t kMostReserved = 4 * 1024 * 1024;
 
 }  // namespace
 
-bool KnownQuotes::LoadOld(int64_t newBytes) {
+bool KnownQuotes::LoadOld(int64_t newQuotes) {
   std::unique_ptr<char[]> buffer(new char[kReadBytes]);
   bool sized = false;
   // The table is sized by the first read's lines, not by a pass of its own
@@ -108,8 +108,7 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
       ++lines;
     int64_t average = lines > 0 ? std::max<int64_t>(static_cast<int64_t>(bytes) / lines, 16) : 64;
     int64_t oldLines = oldSize_ / average + 1;
-    index_.Reserve(
-        static_cast<size_t>(oldLines + oldLines / 32 + std::min(newBytes / average, kMostReserved)));
+    index_.Reserve(static_cast<size_t>(oldLines + oldLines / 32 + std::min(newQuotes, kMostReserved)));
     sized = true;
   };
   std::string carry;
@@ -156,7 +155,7 @@ bool KnownQuotes::LoadOld(int64_t newBytes) {
     }
     at += static_cast<int64_t>(n);
   }
-  if (!sized) index_.Reserve(static_cast<size_t>(1 + std::min<int64_t>(newBytes / 64, kMostReserved)));
+  if (!sized) index_.Reserve(static_cast<size_t>(1 + std::min<int64_t>(newQuotes, kMostReserved)));
   if (lineStart < oldSize_ && !carryTooLong) line(carry, false);
   flush();
   return true;

@@ -63,10 +63,9 @@ class KnownQuotes {
   KnownQuotes(int oldFd, int64_t oldSize, int64_t keep, const DataWriter& writer)
       : oldFd_(oldFd), oldSize_(oldSize), keep_(keep), writer_(writer) {}
 
-  // Every line of the old QUOTE.DAT, with room for about as many more as
-  // `newBytes` of input make at the old quotes' length; false when it could
-  // not be read.
-  bool LoadOld(int64_t newBytes);
+  // Every line of the old QUOTE.DAT, with room for about `newQuotes` more;
+  // false when it could not be read.
+  bool LoadOld(int64_t newQuotes);
   bool Has(std::string_view quote, uint64_t hash) const;
   void Prefetch(uint64_t hash) const { index_.Prefetch(hash); }
   void Remember(uint64_t hash, int64_t offset) { index_.Add(hash, static_cast<uint32_t>(offset)); }

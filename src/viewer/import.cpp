@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -393,13 +394,26 @@ void UseUtf8Ctype() {
     if (std::setlocale(LC_CTYPE, name)) return;
 }
 
-// What the named regular files hold, for the room made ahead for them.
-int64_t InputBytes(const std::vector<std::string>& files) {
+// About how many quotes the named regular files hold, for the room made
+// ahead for them: their bytes at the line length of the first one's start
+// (a quote is a line at least, so entries of several lines only make more
+// room than needed).
+int64_t InputQuotes(const std::vector<std::string>& files) {
   int64_t bytes = 0;
-  struct stat info {};
-  for (const std::string& file : files)
-    if (file != "-" && ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) bytes += info.st_size;
-  return bytes;
+  int64_t perLine = 0;
+  for (const std::string& file : files) {
+    if (file == "-") continue;
+    dos::OpenedFile f = dos::OpenRegularFile(file, O_RDONLY);
+    if (f.error != 0) continue;
+    bytes += f.st.st_size;
+    if (perLine == 0 && f.st.st_size > 0) {
+      char sample[64 * 1024];
+      size_t n = dos::ReadUpTo(f.fd.get(), sample, sizeof sample, 0);
+      auto lines = std::count(sample, sample + n, '\n');
+      if (lines > 0) perLine = std::max<int64_t>(static_cast<int64_t>(n) / lines, 16);
+    }
+  }
+  return bytes / (perLine > 0 ? perLine : 64);
 }
 
 // The files that are no text (a fortune file's .dat index) in one line.
@@ -458,7 +472,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath, const std
   int64_t keep = old.size + (old.endsWithLf ? 0 : 2);
   DataWriter writer(data->Fd(), keep);
   KnownQuotes known(old.fd.get(), old.size, keep, writer);
-  if (!command.keepDuplicates && !known.LoadOld(InputBytes(command.files))) {
+  if (!command.keepDuplicates && !known.LoadOld(InputQuotes(command.files))) {
     err << "quoteview: cannot read " << dataPath << ": " << std::strerror(EIO) << "; nothing imported\n";
     return 1;
   }
@@ -514,7 +528,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath, const std
   }
   quotedb::RebuildOutcome index;
   std::unique_ptr<dos::FileReplacement> pointer =
-      quotedb::PrepareIndexFor(data->Fd(), dataPath, pointerPath, index);
+      quotedb::PrepareIndexFor(data->Fd(), dataPath, pointerPath, index, false);
   if (!pointer) {
     err << "quoteview: " << index.error << "; nothing changed\n";
     return 1;

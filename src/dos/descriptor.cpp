@@ -115,4 +115,19 @@ bool WriteAll(int fd, std::string_view bytes, int stallMs, int* error) {
   return true;
 }
 
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset, int* error) {
+  while (!bytes.empty()) {
+    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      if (error) *error = errno;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+    offset += n;
+  }
+  return true;
+}
+
 }  // namespace dos

@@ -56,5 +56,8 @@ std::string OpenErrorText(int error);
 // sees a hang-up or an error. False then, with errno in `error` when asked
 // for (ETIMEDOUT for a stall, EIO for a hang-up seen by the wait).
 bool WriteAll(int fd, std::string_view bytes, int stallMs = -1, int* error = nullptr);
+// Every byte to fd from `offset` on (a regular file), retrying interrupted and
+// short writes; false when a write fails, with errno in `error` when asked for.
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset, int* error = nullptr);
 
 }  // namespace dos

@@ -64,19 +64,11 @@ size_t Fd::ReadAt(char* buf, size_t size, off_t offset) const {
 }
 
 void Fd::WriteAll(std::string_view bytes, off_t offset) const {
-  if (offset < 0) {
-    int error = 0;
-    if (dos::WriteAll(fd_, bytes, -1, &error)) return;
-    errno = error;
-    ThrowFileError();
-  }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ThrowFileError();
-    done += static_cast<size_t>(n);
-  }
+  int error = 0;
+  if (offset < 0 ? dos::WriteAll(fd_, bytes, -1, &error) : dos::WriteAllAt(fd_, bytes, offset, &error))
+    return;
+  errno = error;
+  ThrowFileError();
 }
 
 std::string Fd::ReadAll(size_t most, off_t sizeAtOpen) const {

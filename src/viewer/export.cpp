@@ -45,7 +45,7 @@ class Sink {
       out_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
       failed_ = failed_ || !*out_;
     } else if (!failed_) {
-      failed_ = !WriteAt(file_->Fd(), bytes.data(), bytes.size(), written_);
+      failed_ = !dos::WriteAllAt(file_->Fd(), bytes, written_);
       written_ += static_cast<int64_t>(bytes.size());
     }
     bytes.clear();

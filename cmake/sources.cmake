@@ -67,6 +67,7 @@ set(dropfiles_sources
 )
 set(quotedb_sources
   data_tally.cpp
+  index_feed.cpp
   index_rebuild.cpp
   index_stream.cpp
   pair_check.cpp
@@ -223,6 +224,7 @@ set(framework_test_sources
   status_line_test.cpp
 )
 set(quotedb_test_sources
+  index_feed_test.cpp
   index_stream_test.cpp
   pair_check_test.cpp
   pair_commit_test.cpp

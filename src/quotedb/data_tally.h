@@ -31,6 +31,8 @@ class DataTally {
   // No line is looked at for UTF-8 (a writer that converted every line).
   void SkipUtf8() { lookForUtf8_ = false; }
   const DataSummary& Summary() const { return summary_; }
+  // Back to a summary taken earlier (lines taken back).
+  void Restore(const DataSummary& summary) { summary_ = summary; }
 
  private:
   DataSummary summary_;

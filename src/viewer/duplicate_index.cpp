@@ -96,7 +96,7 @@ constexpr int64_t kMostReserved = 4 * 1024 * 1024;
 
 }  // namespace
 
-bool KnownQuotes::LoadOld(int64_t newQuotes) {
+bool KnownQuotes::LoadOld(int64_t newQuotes, quotedb::IndexFeed* feed) {
   std::unique_ptr<char[]> buffer(new char[kReadBytes]);
   bool sized = false;
   // The table is sized by the first read's lines, not by a pass of its own
@@ -134,6 +134,7 @@ bool KnownQuotes::LoadOld(int64_t newQuotes) {
     size_t n = dos::ReadUpTo(oldFd_, buffer.get(),
                              static_cast<size_t>(std::min<int64_t>(kReadBytes, oldSize_ - at)), at);
     if (n == 0) return false;
+    if (feed) feed->Feed({buffer.get(), n});
     if (!sized) size(buffer.get(), static_cast<size_t>(n));
     const char* p = buffer.get();
     const char* end = p + n;

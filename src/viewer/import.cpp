@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -18,6 +19,7 @@
 #include "dos/fd.h"
 #include "dos/replace_file.h"
 #include "dos/signals.h"
+#include "quotedb/index_feed.h"
 #include "quotedb/index_rebuild.h"
 #include "quotedb/index_stream.h"
 #include "quotedb/pair_check.h"
@@ -144,7 +146,7 @@ class Importer {
     // A NUL byte further on takes back what the file gave.
     Totals before = totals;
     bool anyReadBefore = anyRead;
-    int64_t rewindTo = data.Position();
+    int64_t rewindTo = data.Mark();
     anyRead = true;
     ImportFormat format = command_.format.value_or(GuessFormat(start));
     EntryReader entries(lines, format, command_.codes);
@@ -472,9 +474,27 @@ int RunImport(const LongCommand& command, const std::string& dataPath, const std
   int64_t keep = old.size + (old.endsWithLf ? 0 : 2);
   DataWriter writer(data->Fd(), keep);
   KnownQuotes known(old.fd.get(), old.size, keep, writer);
-  if (!command.keepDuplicates && !known.LoadOld(InputQuotes(command.files))) {
+  // Where the old quotes are read anyway, the new index is taken from the
+  // bytes as they are laid down, old and new, instead of reading the whole
+  // new file again at the end.
+  std::unique_ptr<dos::FileReplacement> pointer;
+  std::optional<quotedb::IndexFeed> feed;
+  if (!command.keepDuplicates) {
+    pointer = dos::FileReplacement::Begin(quotedb::RealQuotePath(pointerPath), error);
+    if (!pointer) {
+      err << "quoteview: cannot write " << pointerPath << ": " << std::strerror(error)
+          << "; nothing changed\n";
+      return 1;
+    }
+    feed.emplace(pointer->Fd());
+  }
+  if (!command.keepDuplicates && !known.LoadOld(InputQuotes(command.files), feed ? &*feed : nullptr)) {
     err << "quoteview: cannot read " << dataPath << ": " << std::strerror(EIO) << "; nothing imported\n";
     return 1;
+  }
+  if (feed) {
+    if (!old.endsWithLf) feed->Feed({kLineEnd, 2});
+    writer.Tap(&*feed);
   }
   Importer importer(command, out, err, utf8, known);
   int filesRead = 0;
@@ -512,7 +532,7 @@ int RunImport(const LongCommand& command, const std::string& dataPath, const std
     return 0;
   }
   bool copied = !old.fd.valid() || CopyStart(old.fd.get(), data->Fd(), old.size);
-  if (copied && !old.endsWithLf) copied = WriteAt(data->Fd(), kLineEnd, 2, old.size);
+  if (copied && !old.endsWithLf) copied = dos::WriteAllAt(data->Fd(), {kLineEnd, 2}, old.size);
   if (dos::PendingSignal() != 0) {
     err << "quoteview: interrupted; " << dataPath << " unchanged\n";
     return 1;
@@ -527,8 +547,13 @@ int RunImport(const LongCommand& command, const std::string& dataPath, const std
     return 1;
   }
   quotedb::RebuildOutcome index;
-  std::unique_ptr<dos::FileReplacement> pointer =
-      quotedb::PrepareIndexFor(data->Fd(), dataPath, pointerPath, index, false);
+  // The feed must have seen the file byte for byte; else the file is scanned.
+  if (feed && writer.FeedKept() && feed->Position() == writer.Position() && !feed->TooLarge() &&
+      feed->Finish()) {
+    index = {true, feed->Entries(), {}, 0, feed->Summary()};
+  } else {
+    pointer = quotedb::PrepareIndexFor(data->Fd(), dataPath, pointerPath, index, false);
+  }
   if (!pointer) {
     err << "quoteview: " << index.error << "; nothing changed\n";
     return 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "dos/descriptor.h"
 #include "dos/fd.h"
 #include "dos/signals.h"
 #include "quotedb/index_stream.h"
@@ -16,18 +17,6 @@ constexpr size_t kWriteBufferBytes = 64 * 1024;
 constexpr int64_t kCopyPieceBytes = 8 << 20;
 
 }  // namespace
-
-bool WriteAt(int fd, const char* data, size_t size, int64_t offset) {
-  while (size > 0) {
-    ssize_t n = ::pwrite(fd, data, size, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-    offset += n;
-  }
-  return true;
-}
 
 bool CopyStart(int from, int to, int64_t size) {
   loff_t in = 0, out = 0;
@@ -44,7 +33,7 @@ bool CopyStart(int from, int to, int64_t size) {
     while (in < size && dos::PendingSignal() == 0) {
       size_t got =
           dos::ReadUpTo(from, buffer, static_cast<size_t>(std::min<int64_t>(sizeof buffer, size - in)), in);
-      if (got == 0 || !WriteAt(to, buffer, got, out)) return false;
+      if (got == 0 || !dos::WriteAllAt(to, {buffer, got}, out)) return false;
       in += static_cast<loff_t>(got);
       out += static_cast<loff_t>(got);
     }
@@ -58,7 +47,14 @@ bool DataWriter::Add(std::string_view bytes) {
     return false;
   }
   buffer_ += bytes;
+  if (feed_) feed_->Feed(bytes);
   return buffer_.size() < kWriteBufferBytes || Flush();
+}
+
+int64_t DataWriter::Mark() {
+  if (feed_) mark_ = feed_->Here();
+  markedAt_ = Position();
+  return markedAt_;
 }
 
 std::string_view DataWriter::ReadBack(int64_t offset, size_t size, std::string& scratch) const {
@@ -89,6 +85,10 @@ std::string_view DataWriter::ReadBack(int64_t offset, size_t size, std::string& 
 }
 
 void DataWriter::Rewind(int64_t end) {
+  if (feed_ && end == markedAt_ && mark_.position == end)
+    feed_->Back(mark_);
+  else if (feed_)
+    feedKept_ = false;
   if (end >= flushed_) {
     buffer_.resize(static_cast<size_t>(end - flushed_));
   } else {
@@ -98,7 +98,7 @@ void DataWriter::Rewind(int64_t end) {
 }
 
 bool DataWriter::Flush() {
-  if (!failed && !WriteAt(fd_, buffer_.data(), buffer_.size(), flushed_)) failed = true;
+  if (!failed && !dos::WriteAllAt(fd_, buffer_, flushed_)) failed = true;
   flushed_ += static_cast<int64_t>(buffer_.size());
   buffer_.clear();
   return !failed;

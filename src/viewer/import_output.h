@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace viewer {
+#include "quotedb/index_feed.h"
 
-bool WriteAt(int fd, const char* data, size_t size, int64_t offset);
+namespace viewer {
 
 // The first `size` bytes of `from` to the start of `to`.
 bool CopyStart(int from, int to, int64_t size);
@@ -25,8 +25,17 @@ class DataWriter {
   int64_t Position() const { return flushed_ + static_cast<int64_t>(buffer_.size()); }
   // Up to `size` of the bytes written from `offset` on (buffered or not).
   std::string_view ReadBack(int64_t offset, size_t size, std::string& scratch) const;
+  // Where a file's quotes begin, to Rewind to if they are taken back.
+  int64_t Mark();
   // Drops what was added after `end`.
   void Rewind(int64_t end);
+
+  // Every byte added goes through `feed` too, so that the new index needs no
+  // second read of the file; the feed follows Rewind to the last Mark.
+  void Tap(quotedb::IndexFeed* feed) { feed_ = feed; }
+  // The feed saw every byte at its place: false after a Rewind to anything
+  // but the last Mark.
+  bool FeedKept() const { return feedKept_; }
 
   bool tooLarge = false;
   bool failed = false;
@@ -35,6 +44,10 @@ class DataWriter {
   int fd_;
   int64_t flushed_;
   std::string buffer_;
+  quotedb::IndexFeed* feed_ = nullptr;
+  quotedb::IndexFeed::Mark mark_{};
+  int64_t markedAt_ = -1;
+  bool feedKept_ = true;
 };
 
 }  // namespace viewer

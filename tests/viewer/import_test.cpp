@@ -144,6 +144,45 @@ TEST_F(Import, RefusalsChangeNothing) {
   EXPECT_EQ(Data(), "Kept\r\nA quote\r\n");
 }
 
+// The index is taken from the bytes as they are written, old quotes and new:
+// whatever the old file holds and whatever is taken back, it is the one a
+// rebuild writes, and the summary is the rebuild's.
+TEST_F(Import, TheIndexIsTheRebuildsWhateverTheFilesHold) {
+  const std::string longLine(300 * 1024, 'x');  // across the old quotes' reads
+  std::string manyQuotes;                       // more than one write of the new file
+  for (int i = 0; i < 5000; ++i) manyQuotes += "Quote number " + std::to_string(i) + " of many\n";
+  struct Case {
+    const char* name;
+    std::string old;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"lines ended by LF alone", "one\ntwo\n\nfour\r\n", {"new.txt"}},
+      {"no line end at the end", "one\r\ntwo", {"new.txt"}},
+      {"an end-of-file mark", "one\r\n\x1a\x1a", {"new.txt"}},
+      {"a lone CR and a NUL", std::string("a\rb\r\nc\0d\r\n", 11), {"new.txt"}},
+      {"a line longer than a read", "short\r\n" + longLine + "\r\nend", {"new.txt"}},
+      {"only a line end", "\r\n", {"new.txt"}},
+      {"a file taken back after a write", "old\r\n", {"many.txt", "binary.txt", "new.txt"}},
+      {"no old file", "", {"--replace", "many.txt", "binary.txt", "new.txt"}},
+      {"codes kept", "old\r\n", {"--codes", "new.txt"}},
+      {"duplicates kept", "one\ntwo", {"--keep-duplicates", "new.txt"}},
+  };
+  dir.Write("new.txt", "A new quote\nAnother one\n");
+  dir.Write("many.txt", manyQuotes);
+  dir.Write("binary.txt", manyQuotes + std::string("\0", 1) + "rest\n");
+  for (const Case& c : cases) {
+    dir.Write("QUOTE.DAT", c.old);
+    ::unlink(dir.File("QUOTE.PTR").c_str());
+    auto run = Run(c.args);
+    ASSERT_EQ(run.code, 0) << c.name << ": " << run.err;
+    ExpectIndexRight();
+    std::string summary = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+    auto rebuild = RunPlain({QUOTEVIEW_BIN, "--rebuild", "--dir", dir.path()}, dir.path(), "");
+    ASSERT_EQ(rebuild.code, 0) << rebuild.err;
+    EXPECT_TRUE(rebuild.out.ends_with(summary)) << c.name << ": " << summary << " / " << rebuild.out;
+  }
+}
+
 TEST_F(Import, AnEndOfFileMarkAfterTheOldQuotesGoes) {
   dir.Write("QUOTE.DAT", "First\r\nSecond\r\n\x1a");
   dir.Write("new.txt", "Third\n");

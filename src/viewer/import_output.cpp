@@ -47,11 +47,17 @@ bool DataWriter::Add(std::string_view bytes) {
     return false;
   }
   buffer_ += bytes;
-  if (feed_) feed_->Feed(bytes);
   return buffer_.size() < kWriteBufferBytes || Flush();
 }
 
+void DataWriter::FeedBuffered() {
+  if (feed_ && fed_ < Position())
+    feed_->Feed(std::string_view(buffer_).substr(static_cast<size_t>(fed_ - flushed_)));
+  fed_ = Position();
+}
+
 int64_t DataWriter::Mark() {
+  FeedBuffered();
   if (feed_) mark_ = feed_->Here();
   markedAt_ = Position();
   return markedAt_;
@@ -89,6 +95,7 @@ void DataWriter::Rewind(int64_t end) {
     feed_->Back(mark_);
   else if (feed_)
     feedKept_ = false;
+  fed_ = std::min(fed_, end);
   if (end >= flushed_) {
     buffer_.resize(static_cast<size_t>(end - flushed_));
   } else {
@@ -98,6 +105,7 @@ void DataWriter::Rewind(int64_t end) {
 }
 
 bool DataWriter::Flush() {
+  FeedBuffered();
   if (!failed && !dos::WriteAllAt(fd_, buffer_, flushed_)) failed = true;
   flushed_ += static_cast<int64_t>(buffer_.size());
   buffer_.clear();

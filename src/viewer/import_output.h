@@ -16,7 +16,7 @@ bool CopyStart(int from, int to, int64_t size);
 // can point into is written.
 class DataWriter {
  public:
-  DataWriter(int fd, int64_t start) : fd_(fd), flushed_(start) {}
+  DataWriter(int fd, int64_t start) : fd_(fd), flushed_(start), fed_(start) {}
 
   // False once the bytes would not fit (tooLarge) or a write failed.
   bool Add(std::string_view bytes);
@@ -30,8 +30,9 @@ class DataWriter {
   // Drops what was added after `end`.
   void Rewind(int64_t end);
 
-  // Every byte added goes through `feed` too, so that the new index needs no
-  // second read of the file; the feed follows Rewind to the last Mark.
+  // Every byte added goes through `feed` too (a buffer at a time), so that
+  // the new index needs no second read of the file; the feed follows Rewind
+  // to the last Mark.
   void Tap(quotedb::IndexFeed* feed) { feed_ = feed; }
   // The feed saw every byte at its place: false after a Rewind to anything
   // but the last Mark.
@@ -44,7 +45,10 @@ class DataWriter {
   int fd_;
   int64_t flushed_;
   std::string buffer_;
+  void FeedBuffered();
+
   quotedb::IndexFeed* feed_ = nullptr;
+  int64_t fed_;  // the bytes before this have gone through feed_
   quotedb::IndexFeed::Mark mark_{};
   int64_t markedAt_ = -1;
   bool feedKept_ = true;

@@ -19,8 +19,8 @@ TEST(IndexFeed, GivesTheIndexOfTheBytesKept) {
   for (int i = 0; i < 20000; ++i) many += "q" + std::to_string(i) + "\r\n";
   struct Case {
     const char* name;
-    std::vector<std::string> pieces;  // fed in turn
-    size_t markAfter;                 // the Mark after this many pieces
+    std::vector<std::string> pieces;   // fed in turn
+    size_t markAfter;                  // the Mark after this many pieces
     std::vector<std::string> instead;  // fed after going back to the mark
   } cases[] = {
       {"one piece", {"one\r\ntwo\r\n"}, 1, {}},

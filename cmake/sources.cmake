@@ -255,6 +255,7 @@ set(viewer_test_sources
   export_test.cpp
   help_screen_test.cpp
   import_curate_test.cpp
+  import_reader_test.cpp
   import_test.cpp
   import_text_test.cpp
   lone_lf_warning_test.cpp

@@ -8,12 +8,34 @@
 
 #include "dos/signals.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace viewer {
 namespace {
 
 constexpr size_t kBufferBytes = 64 * 1024;
 
 bool HasVisible(std::string_view line) { return line.find_first_not_of(" \t\r") != std::string_view::npos; }
+
+// The first LF, CR or NUL among `n` bytes, n when there is none: sixteen
+// bytes a step, as a line is most of what the import reads.
+size_t LineStop(const char* p, size_t n) {
+  size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), nul = _mm_setzero_si128();
+  for (; at + 16 <= n; at += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, nul));
+    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)))
+      return at + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  while (at < n && p[at] != '\n' && p[at] != '\r' && p[at] != '\0') ++at;
+  return at;
+}
 
 }  // namespace
 
@@ -65,8 +87,7 @@ bool LineReader::Next(std::string& line, bool& cut) {
     if (dos::PendingSignal() != 0) return false;
     const char* from = buffer_.get() + next_;
     size_t avail = end_ - next_;
-    size_t take = 0;
-    while (take < avail && from[take] != '\n' && from[take] != '\r' && from[take] != '\0') ++take;
+    size_t take = LineStop(from, avail);
     if (take < avail && from[take] == '\0') {
       sawNul_ = true;
       return false;

@@ -17,6 +17,7 @@ set(dos_sources
   font8x8.cpp
   huge_pages.cpp
   long_options.cpp
+  path_parts.cpp
   pinned_file.cpp
   process_name.cpp
   replace_file.cpp
@@ -164,6 +165,7 @@ set(dos_test_sources
   file_exists_test.cpp
   find_first_test.cpp
   long_options_test.cpp
+  path_parts_test.cpp
   process_name_test.cpp
   replace_file_test.cpp
   replace_whole_file_test.cpp

@@ -8,6 +8,7 @@
 #include "dos/basic_text.h"
 #include "dos/descriptor.h"
 #include "dos/fd.h"
+#include "dos/path_parts.h"
 #include "dos/run_error.h"
 #include "dropfiles/door32_sys.h"
 #include "dropfiles/formats.h"
@@ -50,12 +51,6 @@ std::string RunErrorText(const dos::RunError& e) {
   std::string text = framework::ErrorMessage(e.ErrNum) + " (error " + std::to_string(e.ErrNum);
   if (e.ErrLine != 0) text += " in line " + std::to_string(e.ErrLine);
   return text + ")";
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool MayWrite(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
@@ -131,7 +126,7 @@ void CheckWriteBack(const framework::Session& session, Findings& f) {
   const std::string& path = session.DropFilePath;
   if (!MayWrite(path)) {
     f.Problem("the drop file cannot be written back: " + path + " is not writable");
-  } else if (!MayWrite(DirectoryOf(path))) {
+  } else if (!MayWrite(dos::DirectoryOf(path))) {
     f.Ok("write-back: " + path + " in place (its directory takes no temporary file)");
   } else {
     f.Ok("write-back: " + path);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dos/descriptor.h"
+#include "dos/path_parts.h"
 
 namespace dos {
 namespace {
@@ -58,9 +59,7 @@ std::optional<PinnedFile> PinnedFile::Pin(const std::string& path) {
   std::optional<std::string> resolved = Resolved(path);
   if (!resolved) return std::nullopt;
   std::string real = std::move(*resolved);
-  size_t slash = real.rfind('/');
-  std::string dir = slash == 0 ? "/" : real.substr(0, slash);
-  std::string name = real.substr(slash + 1);
+  auto [dir, name] = SplitPath(real);
   Fd dirFd(OpenDirectory(dir, O_RDONLY));
   // A folder the door may only pass through still leads to the file, which
   // is then rewritten in place.

@@ -18,6 +18,7 @@
 
 #include "dos/descriptor.h"
 #include "dos/extended_attributes.h"
+#include "dos/path_parts.h"
 #include "dos/run_error.h"
 
 namespace dos {
@@ -72,12 +73,6 @@ long PidOfTemporary(const std::string& name, const std::string& base) {
   long pid = -1;
   std::from_chars(middle.data(), middle.data() + digits, pid);
   return pid;
-}
-
-std::pair<std::string, std::string> SplitPath(const std::string& target) {
-  size_t slash = target.rfind('/');
-  if (slash == std::string::npos) return {".", target};
-  return {slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1)};
 }
 
 }  // namespace

@@ -11,14 +11,10 @@
 #include "dos/descriptor.h"
 #include "dos/extended_attributes.h"
 #include "dos/fd.h"
+#include "dos/path_parts.h"
 
 namespace quotedb {
 namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Gives the new file the old one's look; false when it cannot stand in for
 // the old file, which is then written in place.
@@ -27,7 +23,7 @@ bool Dress(int newFd, const std::string& target) {
   if (old.error != 0) {
     // A first file takes the directory's group, as the BBS's files have it.
     struct stat dir {};
-    if (old.error == ENOENT && ::stat(DirectoryOf(target).c_str(), &dir) == 0) {
+    if (old.error == ENOENT && ::stat(dos::DirectoryOf(target).c_str(), &dir) == 0) {
       (void)!::fchown(newFd, static_cast<uid_t>(-1), dir.st_gid);
     }
     return old.error == ENOENT || old.error == ELOOP;

@@ -12,6 +12,7 @@
 
 #include "dos/descriptor.h"
 #include "dos/file_lock.h"
+#include "dos/path_parts.h"
 #include "dos/process_name.h"
 #include "dos/signals.h"
 
@@ -23,11 +24,6 @@ constexpr off_t kPairByte = 1;
 constexpr double kDoorPollSeconds = 0.002;
 constexpr double kWriterPollSeconds = 0.01;
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // O_NONBLOCK kept: a lock file is only ever locked, never read.
 dos::OpenedFile OpenLockFile(const std::string& path, int flags, mode_t mode = 0) {
   return dos::OpenRegularFile(path, flags | O_NONBLOCK, mode);
@@ -38,7 +34,7 @@ dos::OpenedFile OpenLockFile(const std::string& path, int flags, mode_t mode = 0
 // writer gives it the quotes' owner.
 void Dress(int fd, const std::string& dataPath) {
   struct stat ref {};
-  if (::stat(dataPath.c_str(), &ref) != 0 && ::stat(DirectoryOf(dataPath).c_str(), &ref) != 0) {
+  if (::stat(dataPath.c_str(), &ref) != 0 && ::stat(dos::DirectoryOf(dataPath).c_str(), &ref) != 0) {
     return;
   }
   if (::geteuid() == 0) (void)!::fchown(fd, ref.st_uid, ref.st_gid);
@@ -120,7 +116,7 @@ WriterLock::WriterLock(const std::string& dataPath, double waitSeconds, dos::Clo
   // Quote files linked from elsewhere: writers of every directory that
   // links to them take turns on the lock beside them too.
   std::string real = RealPath(dataPath);
-  if (!real.empty() && !SameDirectory(DirectoryOf(real), DirectoryOf(dataPath))) {
+  if (!real.empty() && !SameDirectory(dos::DirectoryOf(real), dos::DirectoryOf(dataPath))) {
     beside_ = std::make_unique<WriterLock>(real, waitSeconds, clock);
     if (!beside_->Ok()) Adopt(*beside_);
   }

@@ -4,9 +4,9 @@
 // reading it again.
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "quotedb/data_tally.h"
+#include "quotedb/index_stream.h"
 
 namespace quotedb {
 
@@ -32,28 +32,21 @@ class IndexFeed {
   // Bytes fed so far: the file's length when every byte came through here.
   int64_t Position() const { return position_; }
   // Entries so far, entry 0 included (a scan's count).
-  uint32_t Entries() const { return entries_; }
+  uint32_t Entries() const { return writer_.Count(); }
   const DataSummary& Summary() const { return tally_.Summary(); }
   // An entry past what QUOTE.PTR can hold came up; the feed stopped there.
   bool TooLarge() const { return tooLarge_; }
 
   // Writes what is buffered and cuts the file after the last entry; false
   // once a write has failed.
-  bool Finish();
+  bool Finish() { return writer_.Finish(); }
 
  private:
-  void Put(int64_t offset);
-  bool Flush();
-
-  int fd_;
-  std::vector<unsigned char> buffer_;
-  uint32_t flushedEntries_ = 0;  // entries already in the file
-  uint32_t entries_ = 0;
+  IndexWriter writer_;
   int64_t position_ = 0;
   int64_t lineStart_ = 0;
   char last_ = '\0';  // the byte before position_
   bool tooLarge_ = false;
-  bool failed_ = false;
   DataTally tally_;
 };
 

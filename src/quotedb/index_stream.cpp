@@ -60,9 +60,30 @@ bool LineScanner::ScanAcrossBuffers() {
 
 bool IndexWriter::Flush() {
   if (!failed_ && used_ > 0) {
-    failed_ = !dos::WriteAll(fd_, {reinterpret_cast<const char*>(buffer_.get()), used_});
+    failed_ = !dos::WriteAllAt(fd_, {reinterpret_cast<const char*>(buffer_.get()), used_},
+                               static_cast<off_t>(written_) * quotedb::kEntryBytes);
   }
+  written_ += static_cast<uint32_t>(used_ / quotedb::kEntryBytes);
   used_ = 0;
+  return !failed_;
+}
+
+void IndexWriter::Back(uint32_t count) {
+  if (count >= written_) {
+    used_ = (count - written_) * quotedb::kEntryBytes;
+  } else {
+    used_ = 0;
+    written_ = count;
+  }
+}
+
+bool IndexWriter::Finish() {
+  if (!Flush()) return false;
+  int r;
+  do {
+    r = ::ftruncate(fd_, static_cast<off_t>(written_) * quotedb::kEntryBytes);
+  } while (r != 0 && errno == EINTR);
+  failed_ = r != 0;
   return !failed_;
 }
 

@@ -74,6 +74,8 @@ class LineScanner {
   DataTally tally_;
 };
 
+// QUOTE.PTR's entries, buffered, each written at its place from the start
+// of the file.
 class IndexWriter {
  public:
   explicit IndexWriter(int fd) : fd_(fd), buffer_(new unsigned char[kStreamBufferBytes]) {}
@@ -83,13 +85,21 @@ class IndexWriter {
     quotedb::EncodeEntry(offset, buffer_.get() + used_);
     used_ += quotedb::kEntryBytes;
   }
+  // The entries put so far.
+  uint32_t Count() const { return written_ + static_cast<uint32_t>(used_ / quotedb::kEntryBytes); }
+  // Keeps the first `count` entries; the next ones put are written over
+  // those already written after them (Finish cuts the rest).
+  void Back(uint32_t count);
   // Writes out what is buffered; false once any write has failed.
   bool Flush();
+  // Flush, and the file cut after the last entry.
+  bool Finish();
 
  private:
   int fd_;
   std::unique_ptr<unsigned char[]> buffer_;
   size_t used_ = 0;
+  uint32_t written_ = 0;  // entries already in the file
   bool failed_ = false;
 };
 

@@ -403,17 +403,17 @@ void UseUtf8Ctype() {
 int64_t InputQuotes(const std::vector<std::string>& files) {
   int64_t bytes = 0;
   int64_t perLine = 0;
+  struct stat info {};
   for (const std::string& file : files) {
-    if (file == "-") continue;
+    if (file == "-" || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    bytes += info.st_size;
+    if (perLine != 0 || info.st_size == 0) continue;
     dos::OpenedFile f = dos::OpenRegularFile(file, O_RDONLY);
     if (f.error != 0) continue;
-    bytes += f.st.st_size;
-    if (perLine == 0 && f.st.st_size > 0) {
-      char sample[64 * 1024];
-      size_t n = dos::ReadUpTo(f.fd.get(), sample, sizeof sample, 0);
-      auto lines = std::count(sample, sample + n, '\n');
-      if (lines > 0) perLine = std::max<int64_t>(static_cast<int64_t>(n) / lines, 16);
-    }
+    char sample[64 * 1024];
+    size_t n = dos::ReadUpTo(f.fd.get(), sample, sizeof sample, 0);
+    auto lines = std::count(sample, sample + n, '\n');
+    if (lines > 0) perLine = std::max<int64_t>(static_cast<int64_t>(n) / lines, 16);
   }
   return bytes / (perLine > 0 ? perLine : 64);
 }

@@ -5,6 +5,9 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/sysmacros.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -20,6 +23,23 @@ namespace console {
 
 namespace {
 
+// A pseudo-terminal's name from its device number alone, when /dev/pts holds
+// this very device: Linux numbers its pseudo-terminals' slave sides from
+// major 136 on, 256 to a major. Asking /proc costs several times more.
+std::string PseudoTerminalName(const struct stat& own) {
+#if defined(__linux__)
+  constexpr unsigned kFirstMajor = 136, kMajors = 8;
+  unsigned m = major(own.st_rdev);
+  if (!S_ISCHR(own.st_mode) || m < kFirstMajor || m >= kFirstMajor + kMajors) return {};
+  std::string name = "/dev/pts/" + std::to_string((m - kFirstMajor) * 256 + minor(own.st_rdev));
+  struct stat named {};
+  if (stat(name.c_str(), &named) == 0 && dos::SameFile(named, own)) return name;
+#else
+  (void)own;
+#endif
+  return {};
+}
+
 // The terminal's name, as ttyname finds it: the name /proc gives the
 // descriptor, when it is this very device. The C library's ttyname would
 // first ask twice more whether `fd` is a terminal, which the caller knows.
@@ -30,6 +50,7 @@ std::string TerminalName(int fd) {
   }, named{};
   char link[PATH_MAX];
   if (fstat(fd, &own) == 0) {
+    if (std::string pts = PseudoTerminalName(own); !pts.empty()) return pts;
     ssize_t n = readlink(proc.c_str(), link, sizeof link - 1);
     if (n > 0 && link[0] == '/') {
       link[n] = '\0';

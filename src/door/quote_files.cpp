@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "door/closing_pause.h"
 #include "dos/descriptor.h"
@@ -121,7 +122,9 @@ std::string ReadQuoteLine(const QuoteFiles& files, int32_t offset) {
   auto keep = [&](const char* bytes, size_t size) {
     if (text.size() < kQuoteKeep) text.append(bytes, std::min(size, kQuoteKeep - text.size()));
   };
-  char buf[16384];
+  // A page at a time: most quotes end within the first read, and a smaller
+  // buffer is less of a fresh stack for the start to fault in.
+  char buf[4096];
   // The byte before the line comes with the first read: it tells whether
   // the entry starts a line at all.
   off_t at = offset > 0 ? offset - 1 : 0;
@@ -133,11 +136,9 @@ std::string ReadQuoteLine(const QuoteFiles& files, int32_t offset) {
   }
   for (;;) {
     if (n <= from) throw dos::RunError(dos::kInputPastEnd);
-    for (size_t i = from; i < n; ++i) {
-      if (buf[i] == '\r') {
-        keep(buf + from, i - from);
-        return text;
-      }
+    if (const void* cr = std::memchr(buf + from, '\r', n - from)) {
+      keep(buf + from, static_cast<size_t>(static_cast<const char*>(cr) - (buf + from)));
+      return text;
     }
     keep(buf + from, n - from);
     at += static_cast<off_t>(n);

@@ -1,26 +1,44 @@
 #include "dos/process_name.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
-#include <fstream>
+#include <string_view>
+
+#include "dos/fd.h"
 
 namespace dos {
 namespace {
+
+// A small system file whole; empty when it cannot be read. Read with plain
+// reads: streams would bring their locale machinery into the door.
+std::string SmallFile(const std::string& path, size_t most) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.valid()) return {};
+  try {
+    return fd.ReadAll(most);
+  } catch (...) {
+    return {};
+  }
+}
 
 // The name /etc/passwd gives the user, else the number. Read by hand: the
 // door is linked static, and the C library's user lookup would need its
 // shared name-service modules at run time.
 std::string UserName(uid_t uid) {
-  std::ifstream passwd("/etc/passwd");
-  std::string line;
+  const std::string passwd = SmallFile("/etc/passwd", 16u << 20);
   const std::string id = std::to_string(uid);
-  while (std::getline(passwd, line)) {
+  for (size_t at = 0; at < passwd.size();) {
+    size_t end = passwd.find('\n', at);
+    if (end == std::string::npos) end = passwd.size();
+    std::string_view line(passwd.data() + at, end - at);
+    at = end + 1;
     size_t nameEnd = line.find(':');
     if (nameEnd == std::string::npos) continue;
     size_t idStart = line.find(':', nameEnd + 1);
     if (idStart == std::string::npos) continue;
     size_t idEnd = line.find(':', idStart + 1);
-    if (line.compare(idStart + 1, idEnd - idStart - 1, id) == 0) return line.substr(0, nameEnd);
+    if (line.substr(idStart + 1, idEnd - idStart - 1) == id) return std::string(line.substr(0, nameEnd));
   }
   return id;
 }
@@ -30,8 +48,8 @@ std::string UserName(uid_t uid) {
 std::string DescribeProcess(pid_t pid) {
   std::string text = "process " + std::to_string(pid);
   std::string proc = "/proc/" + std::to_string(pid);
-  std::string name;
-  std::getline(std::ifstream(proc + "/comm"), name);
+  std::string name = SmallFile(proc + "/comm", 256);
+  name = name.substr(0, name.find('\n'));
   struct stat info {};
   std::string user;
   if (::stat(proc.c_str(), &info) == 0) {

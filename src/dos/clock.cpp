@@ -8,11 +8,14 @@
 
 namespace dos {
 
-std::string HourMinute(const LocalTime& t) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", t.hour % 100, t.minute % 100);
-  return buf;
+// By hand: the formatted print's machinery is a large piece of code for a
+// start to bring in only for this.
+std::string TwoDigits(int n) {
+  if (n < 0 || n > 99) return std::to_string(n);
+  return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
+
+std::string HourMinute(const LocalTime& t) { return TwoDigits(t.hour % 100) + ":" + TwoDigits(t.minute % 100); }
 namespace {
 
 class PosixClock : public Clock {

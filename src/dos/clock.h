@@ -15,6 +15,8 @@ struct LocalTime {
 
 // "HH:MM" of a time of day.
 std::string HourMinute(const LocalTime& t);
+// A number as at least two digits, as "%02d" prints it.
+std::string TwoDigits(int n);
 
 class Clock {
  public:

@@ -40,9 +40,7 @@ void LocalSetup(Session& session, dos::Clock& clock) {
   rec.LogonTime = dos::HourMinute(t);
   rec.LogonMinute = static_cast<int16_t>(dos::IntOf(rec.LogonTime.substr(0, 2)) * 60 +
                                          dos::IntOf(rec.LogonTime.substr(3, 2)));
-  char date[16];
-  std::snprintf(date, sizeof date, "%02d%02d%02d", t.month % 100, t.day % 100, t.year % 100);
-  rec.LastDate = date;
+  rec.LastDate = dos::TwoDigits(t.month % 100) + dos::TwoDigits(t.day % 100) + dos::TwoDigits(t.year % 100);
   rec.BaudRate = rec.DteRate = "LOCAL";
   rec.AnsiMode = rec.ColorMode = -1;
 }

@@ -25,6 +25,7 @@ set(dos_sources
   signals.cpp
   terminal_modes.cpp
   wildcard.cpp
+  zone_file.cpp
 )
 set(console_sources
   cp437.cpp
@@ -172,6 +173,7 @@ set(dos_test_sources
   run_error_test.cpp
   signals_test.cpp
   wildcard_test.cpp
+  zone_file_test.cpp
 )
 set(dropfiles_test_sources
   call_info_test.cpp

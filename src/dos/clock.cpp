@@ -1,10 +1,18 @@
 #include "dos/clock.h"
 
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
+
+#include "dos/fd.h"
+#include "dos/zone_file.h"
 
 namespace dos {
 
@@ -15,23 +23,56 @@ std::string TwoDigits(int n) {
   return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
 
-std::string HourMinute(const LocalTime& t) { return TwoDigits(t.hour % 100) + ":" + TwoDigits(t.minute % 100); }
+std::string HourMinute(const LocalTime& t) {
+  return TwoDigits(t.hour % 100) + ":" + TwoDigits(t.minute % 100);
+}
 namespace {
+
+// The system's zone as the C library would read it when TZ is unset; none
+// where TZ is set or the file is not one ZoneFile takes.
+const std::optional<ZoneFile>& SystemZone() {
+  static const std::optional<ZoneFile> zone = []() -> std::optional<ZoneFile> {
+    if (std::getenv("TZ") != nullptr) return std::nullopt;
+    Fd fd(::open("/etc/localtime", O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.valid()) return std::nullopt;
+    // Zone files are a few kilobytes; one larger than this is left alone.
+    static char bytes[1 << 16];
+    ssize_t n;
+    do {
+      n = ::read(fd.get(), bytes, sizeof bytes);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0 || static_cast<size_t>(n) == sizeof bytes) return std::nullopt;
+    return ZoneFile::Parse(std::string_view(bytes, static_cast<size_t>(n)));
+  }();
+  return zone;
+}
 
 class PosixClock : public Clock {
  public:
   LocalTime Now() override {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    localtime_r(&ts.tv_sec, &local);
     LocalTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = local.tm_sec;
+    std::optional<int64_t> offset;
+    if (const auto& zone = SystemZone()) offset = zone->OffsetAt(ts.tv_sec);
+    if (offset) {
+      CivilTime c = CivilFromSeconds(static_cast<int64_t>(ts.tv_sec) + *offset);
+      t.year = c.year;
+      t.month = c.month;
+      t.day = c.day;
+      t.hour = c.hour;
+      t.minute = c.minute;
+      t.second = c.second;
+    } else {
+      tm local{};
+      localtime_r(&ts.tv_sec, &local);
+      t.year = local.tm_year + 1900;
+      t.month = local.tm_mon + 1;
+      t.day = local.tm_mday;
+      t.hour = local.tm_hour;
+      t.minute = local.tm_min;
+      t.second = local.tm_sec;
+    }
     t.secondsSinceMidnight =
         t.hour * 3600.0 + t.minute * 60.0 + t.second + static_cast<double>(ts.tv_nsec) / 1e9;
     return t;

@@ -65,6 +65,13 @@ double NumberOf(std::string_view text) {
       i = j;
     }
   }
+  // A whole number of up to 15 digits is exact in a double: read at once,
+  // the way most of the numbers a drop file holds are.
+  if (point == digits && i == mantissaEnd && digits <= 15) {
+    double whole = 0;
+    for (size_t k = start; k < start + point; ++k) whole = whole * 10 + (text[k] - '0');
+    return negative ? -whole : whole;
+  }
   // from_chars takes neither a sign of "+" nor the exponent letter D.
   std::string number(text.substr(start, i - start));
   for (char& c : number) {

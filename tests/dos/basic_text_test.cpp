@@ -31,7 +31,12 @@ TEST(BasicText, NumberOfReadsTheLeadingNumber) {
                {"-1e400", -1e300},
                {"1e-400", 0},
                {"0.0001e-320", 0},
-               {"12345678901234567890e300", 1e300}};
+               {"12345678901234567890e300", 1e300},
+               // Whole numbers of up to 15 digits are read at once; longer ones as before.
+               {"007", 7},
+               {"999999999999999", 999999999999999.0},
+               {"12345678901234567", 12345678901234567.0},
+               {"42e1", 420}};
   for (auto c : cases) EXPECT_DOUBLE_EQ(NumberOf(c.text), c.value) << c.text;
 }
 

@@ -105,9 +105,8 @@ CivilTime CivilFromSeconds(int64_t seconds) {
   const int64_t day = dayOfYear - (153 * shifted + 2) / 5 + 1;
   const int64_t month = shifted < 10 ? shifted + 3 : shifted - 9;
   const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  return {static_cast<int>(year),        static_cast<int>(month),
-          static_cast<int>(day),         static_cast<int>(rest / 3600),
-          static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
+  return {static_cast<int>(year),        static_cast<int>(month),          static_cast<int>(day),
+          static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
 }
 
 std::optional<ZoneFile> ZoneFile::Parse(std::string_view bytes) {
@@ -115,7 +114,7 @@ std::optional<ZoneFile> ZoneFile::Parse(std::string_view bytes) {
   auto data = reinterpret_cast<const unsigned char*>(bytes.data());
   if (bytes.size() < kHeader || bytes.substr(0, 4) != "TZif") return std::nullopt;
   const bool wide = bytes[4] >= '2';
-  auto counts = [&](size_t at, uint32_t (&c)[6]) {
+  auto counts = [&](size_t at, uint32_t(&c)[6]) {
     for (int i = 0; i < 6; ++i) c[i] = Be32(data + at + 20 + 4 * i);
   };
   // isutcnt, isstdcnt, leapcnt, timecnt, typecnt, charcnt
@@ -268,7 +267,8 @@ std::optional<int64_t> ZoneFile::OffsetAt(int64_t utc) const {
     const bool daylight = start > end ? (utc < end || utc >= start) : (utc >= start && utc < end);
     return daylight ? z.daylight : z.standard;
   }
-  const size_t after = static_cast<size_t>(std::upper_bound(changes_.begin(), changes_.end(), utc) - changes_.begin());
+  const size_t after =
+      static_cast<size_t>(std::upper_bound(changes_.begin(), changes_.end(), utc) - changes_.begin());
   return offsets_[kinds_[after - 1]];
 }
 

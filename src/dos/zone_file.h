@@ -29,7 +29,7 @@ class ZoneFile {
     int day = 0, week = 0, month = 0;
     int64_t seconds = 2 * 3600;  // the local time of day of the change
   };
-  struct Tail {  // the rule after the last change in the table
+  struct Tail {                          // the rule after the last change in the table
     int64_t standard = 0, daylight = 0;  // seconds east of UTC
     bool hasDaylight = false;
     Rule start, end;

@@ -48,9 +48,9 @@ class LibraryZone {
 // Zones with every shape of rule: none, daylight time north and south, a
 // negative daylight time, half and three-quarter hours, a change past 24:00
 // and before 00:00, a zone that dropped its daylight time.
-const char* const kZones[] = {"Etc_UTC",         "Europe_Berlin",     "America_New_York", "Australia_Sydney",
-                              "Asia_Kolkata",    "Europe_Dublin",     "Africa_Casablanca", "America_Sao_Paulo",
-                              "Pacific_Chatham", "Asia_Jerusalem",    "America_Nuuk",      "America_St_Johns"};
+const char* const kZones[] = {"Etc_UTC",         "Europe_Berlin",  "America_New_York",  "Australia_Sydney",
+                              "Asia_Kolkata",    "Europe_Dublin",  "Africa_Casablanca", "America_Sao_Paulo",
+                              "Pacific_Chatham", "Asia_Jerusalem", "America_Nuuk",      "America_St_Johns"};
 
 TEST(ZoneFile, OffsetsMatchTheCLibraryInEveryZoneAcrossTheTableAndItsRule) {
   for (const char* name : kZones) {
@@ -74,7 +74,8 @@ TEST(ZoneFile, OffsetsMatchTheCLibraryInEveryZoneAcrossTheTableAndItsRule) {
       auto offset = zone->OffsetAt(t);
       ASSERT_TRUE(offset.has_value()) << t;
       if (*offset != reference.OffsetAt(t) && ++wrong <= 3)
-        ADD_FAILURE() << "at " << t << ": " << *offset << " where the C library has " << reference.OffsetAt(t);
+        ADD_FAILURE() << "at " << t << ": " << *offset << " where the C library has "
+                      << reference.OffsetAt(t);
     }
   }
 }

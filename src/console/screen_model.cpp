@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -25,6 +26,13 @@ constexpr bool IsFinal(unsigned char b) {
 }
 
 std::string Number(int n) { return std::to_string(n); }
+
+void AppendNumber(std::string& out, int n) {
+  char digits[12];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+  (void)error;  // an int always fits
+  out.append(digits, end);
+}
 
 // The numbers of "digits;digits;...", missing ones 0; the count, or 0 when
 // there are too many.
@@ -50,7 +58,38 @@ ScreenModel::ScreenModel(Encoding encoding) : encoding_(encoding) {
 
 void ScreenModel::Write(std::string_view cp437) {
   touched_ = true;
-  for (char c : cp437) Feed(static_cast<unsigned char>(c));
+  for (size_t i = 0; i < cp437.size();) {
+    Feed(static_cast<unsigned char>(cp437[i++]));
+    if (state_ == State::kGround) i += FollowRun(cp437.substr(i), true);
+  }
+}
+
+size_t ScreenModel::FollowRun(std::string_view text, bool controls) {
+  if (!termPosKnown_ || !termAttrKnown_ || !(termAttr_ == attr_) || row_ > visibleRows_ || termRow_ != row_ ||
+      termCol_ != col_)
+    return 0;
+  size_t n = 0;
+  while (n < text.size() && col_ < kCols) {
+    // Printable ASCII is the same in both encodings: a stretch of it at once.
+    size_t ascii = n;
+    const size_t room = n + static_cast<size_t>(kCols - col_);
+    while (ascii < text.size() && ascii < room && text[ascii] >= 0x20 && text[ascii] < 0x7F) ++ascii;
+    if (ascii > n) {
+      out_.append(text.data() + n, ascii - n);
+      col_ += static_cast<int>(ascii - n);
+      termCol_ += static_cast<int>(ascii - n);
+      n = ascii;
+      continue;
+    }
+    const unsigned char byte = static_cast<unsigned char>(text[n]);
+    if (controls && (byte == 0x1B || byte == '\r' || byte == '\n' || byte == '\b' || byte == '\t')) break;
+    AppendGlyph(byte);
+    ++col_;
+    ++termCol_;
+    ++n;
+  }
+  if (n > 0) lowestRow_ = std::max(lowestRow_, row_);
+  return n;
 }
 
 void ScreenModel::Feed(unsigned char byte) {
@@ -208,6 +247,10 @@ void ScreenModel::EmitGlyph(unsigned char byte) {
   SyncAttribute();
   SyncPosition();
   lowestRow_ = std::max(lowestRow_, row_);
+  AppendGlyph(byte);
+}
+
+void ScreenModel::AppendGlyph(unsigned char byte) {
   if (encoding_ == Encoding::kUtf8) {
     AppendGlyphUtf8(byte, out_);
   } else {
@@ -250,11 +293,12 @@ void ScreenModel::PutText(int row, int col, std::string_view cp437) {
   if (row < 1 || row > kRows) return;
   row_ = row;
   col_ = std::clamp(col, 1, kCols);
-  for (char c : cp437) {
+  for (size_t i = 0; i < cp437.size();) {
     const bool last = col_ == kCols;
-    EmitGlyph(static_cast<unsigned char>(c));
+    EmitGlyph(static_cast<unsigned char>(cp437[i++]));
     AdvanceAfterGlyph(false);
     if (last) break;
+    i += FollowRun(cp437.substr(i), false);
   }
 }
 
@@ -329,7 +373,12 @@ std::string ScreenModel::RestoreSequence() const {
 void ScreenModel::SyncPosition() {
   const int row = std::min(row_, visibleRows_);
   if (termPosKnown_ && termRow_ == row && termCol_ == col_) return;
-  Emit("\x1b[" + Number(row) + ";" + Number(col_) + "H");
+  // Written straight into the output: the start draws a few dozen of these.
+  out_ += "\x1b[";
+  AppendNumber(out_, row);
+  out_ += ';';
+  AppendNumber(out_, col_);
+  out_ += 'H';
   termPosKnown_ = true;
   termRow_ = row;
   termCol_ = col_;
@@ -337,12 +386,15 @@ void ScreenModel::SyncPosition() {
 
 void ScreenModel::SyncAttribute() {
   if (termAttrKnown_ && termAttr_ == attr_) return;
-  std::string sgr = "\x1b[0";
-  if (attr_.fore & 8) sgr += ";1";
-  if (attr_.blink) sgr += ";5";
-  if (attr_.reverse) sgr += ";7";
-  sgr += ";3" + Number(kAnsiPc[attr_.fore & 7]) + ";4" + Number(kAnsiPc[attr_.back & 7]) + "m";
-  Emit(sgr);
+  out_ += "\x1b[0";
+  if (attr_.fore & 8) out_ += ";1";
+  if (attr_.blink) out_ += ";5";
+  if (attr_.reverse) out_ += ";7";
+  out_ += ";3";
+  out_ += static_cast<char>('0' + kAnsiPc[static_cast<size_t>(attr_.fore & 7)]);
+  out_ += ";4";
+  out_ += static_cast<char>('0' + kAnsiPc[static_cast<size_t>(attr_.back & 7)]);
+  out_ += 'm';
   termAttrKnown_ = true;
   termAttr_ = attr_;
 }

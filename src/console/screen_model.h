@@ -66,6 +66,11 @@ class ScreenModel {
   void SelectGraphics(const int* params, int count);
   void Glyph(unsigned char byte);
   void EmitGlyph(unsigned char byte);
+  void AppendGlyph(unsigned char byte);
+  // After a glyph the terminal's cursor and colour are the model's: the rest
+  // of a run of glyphs on the row goes out without a check per glyph (stopping
+  // at a control or an escape when `controls`). The bytes taken.
+  size_t FollowRun(std::string_view text, bool controls);
   void AdvanceAfterGlyph(bool wrap);
   void LineFeed();
   void SyncPosition();

@@ -1,5 +1,6 @@
 #include "framework/color_codes.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -13,6 +14,13 @@ namespace {
 constexpr std::array<std::pair<char, int>, 7> kDelimiters = {{
     {'@', 11}, {'^', 12}, {'|', 13}, {'{', 14}, {'}', 15}, {'~', 9}, {'`', 10}}};
 // clang-format on
+
+// Whether a byte is a delimiter, by a look-up: every byte of a print is asked.
+constexpr std::array<bool, 256> kIsDelimiter = [] {
+  std::array<bool, 256> is{};
+  for (auto [d, colour] : kDelimiters) is[static_cast<unsigned char>(d)] = true;
+  return is;
+}();
 
 bool IsModifier(char c) { return c == '*' || c == '%'; }
 
@@ -33,7 +41,10 @@ int SpanColor(char delimiter) {
 ColoredText ApplyColorCodes(std::string_view text, int fore, int back, bool blink, int colorMode,
                             bool codes) {
   const std::string base = Prefix(fore, back, blink, colorMode);
-  if (!codes) return {base + std::string(text), std::string(text)};
+  // Without a delimiter there is no span: the text as it stands.
+  if (!codes || std::none_of(text.begin(), text.end(),
+                             [](char c) { return kIsDelimiter[static_cast<unsigned char>(c)]; }))
+    return {base + std::string(text), std::string(text)};
 
   // Text characters and the sequences put between them; only text characters
   // open, close or modify a span.

@@ -278,6 +278,45 @@ TEST(ScreenModelTest, HostileBytesNeverPutModelAndTerminalApart) {
   EXPECT_EQ(r.replies, "");
 }
 
+// Runs of glyphs go out without a check per glyph; the bytes sent must be the
+// ones a byte at a time sends, on rows in and out of view and at column 80.
+TEST(ScreenModelTest, ARunOfTextSendsWhatItsBytesOneByOneSend) {
+  unsigned seed = 777;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  const std::string alphabet =
+      "\x1b[;0123456789Hm\r\n\b\t\x07"
+      "abcdefgh \xc4\xdb";
+  for (int visible : {25, 20}) {
+    for (Encoding encoding : {Encoding::kUtf8, Encoding::kCp437}) {
+      ScreenModel whole(encoding), bytes(encoding);
+      whole.SetVisibleRows(visible);
+      bytes.SetVisibleRows(visible);
+      for (int chunk = 0; chunk < 600; ++chunk) {
+        std::string text;
+        const unsigned len = next() % 120;
+        // Mostly plain text, now and then a control or a sequence.
+        for (unsigned i = 0; i < len; ++i) {
+          const unsigned pick = next();
+          text += pick % 4 == 0 ? alphabet[pick % alphabet.size()] : static_cast<char>('a' + pick % 26);
+        }
+        if (chunk % 7 == 0) {
+          const int row = static_cast<int>(next() % 25) + 1, col = static_cast<int>(next() % 80) + 1;
+          whole.PutText(row, col, text);
+          bytes.PutText(row, col, "");
+          for (size_t i = 0; i < text.size() && col + static_cast<int>(i) <= kCols; ++i)
+            bytes.PutText(row, col + static_cast<int>(i), text.substr(i, 1));
+        } else {
+          whole.Write(text);
+          for (char c : text) bytes.Write(std::string(1, c));
+        }
+        ASSERT_EQ(whole.TakeOutput(), bytes.TakeOutput()) << "chunk " << chunk;
+        ASSERT_EQ(whole.Row(), bytes.Row());
+        ASSERT_EQ(whole.Col(), bytes.Col());
+      }
+    }
+  }
+}
+
 TEST(ScreenModelTest, Cp437TerminalGetsTheBytesWithControlsAsDots) {
   ScreenModel model(Encoding::kCp437);
   model.Write(

@@ -1,5 +1,6 @@
 #include "viewer/import_output.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 namespace viewer {
 namespace {
 
-constexpr size_t kWriteBufferBytes = 64 * 1024;
+constexpr size_t kWriteBufferBytes = 256 * 1024;
 constexpr int64_t kCopyPieceBytes = 8 << 20;
 
 }  // namespace
@@ -27,7 +28,12 @@ bool CopyStart(int from, int to, int64_t size, const std::atomic<bool>* stop) {
     size_t piece = static_cast<size_t>(std::min<int64_t>(size - in, kCopyPieceBytes));
     ssize_t n = ::copy_file_range(from, &in, to, &out, piece, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n > 0) continue;
+    if (n > 0) {
+      // The disk begins on each piece now; the flush before the rename
+      // then finds little left. Only a hint, so its result does not count.
+      ::sync_file_range(to, out - n, n, SYNC_FILE_RANGE_WRITE);
+      continue;
+    }
     if (n == 0) return false;
     // Across file systems or kernels without it: read and write.
     char buffer[64 * 1024];

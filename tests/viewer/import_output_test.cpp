@@ -12,7 +12,9 @@
 namespace viewer {
 namespace {
 
-std::string Line(int i) { return "quote number " + std::to_string(i) + std::string(static_cast<size_t>(i % 70), '.') + "\r\n"; }
+std::string Line(int i) {
+  return "quote number " + std::to_string(i) + std::string(static_cast<size_t>(i % 70), '.') + "\r\n";
+}
 
 // Many buffers go to the writing thread while quotes are read back from
 // the file and from the buffer; a file's quotes taken back to its Mark leave
@@ -39,7 +41,7 @@ TEST(DataWriter, ReadBackAndRewindSeeTheBytesWritten) {
     };
     std::string scratch;
     // Each quote at once: those that filled a buffer were just handed over.
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
       int64_t at = writer.Position();
       add(i);
       ASSERT_EQ(writer.ReadBack(at, Line(i).size() + 2, scratch), Line(i)) << i;
@@ -49,9 +51,11 @@ TEST(DataWriter, ReadBackAndRewindSeeTheBytesWritten) {
     EXPECT_EQ(writer.ReadBack(kFront + 100, static_cast<size_t>(size), scratch), expected.substr(100));
 
     int64_t mark = writer.Mark();
-    for (int i = 0; i < 3000; ++i) writer.Add(Line(i + 7));
+    for (int i = 0; i < 12000; ++i) writer.Add(Line(i + 7));
+    // Taken back just as a buffer has been handed over.
+    writer.Add(std::string(1 << 20, 'x') + "\r\n");
     writer.Rewind(mark);
-    lines = 5000;
+    lines = 20000;
     add(42);
     ASSERT_TRUE(writer.Flush());
     EXPECT_TRUE(writer.FeedKept());
@@ -74,9 +78,9 @@ TEST(DataWriter, AFailedWriteStopsAddingWithItsErrno) {
   ASSERT_GE(fd, 0);
   DataWriter writer(fd, 0);
   int added = 0;
-  while (added < 10000 && writer.Add(Line(added))) ++added;
+  while (added < 50000 && writer.Add(Line(added))) ++added;
   EXPECT_TRUE(writer.failed);
-  EXPECT_LT(added, 10000);
+  EXPECT_LT(added, 50000);
   errno = 0;
   EXPECT_FALSE(writer.Flush());
   EXPECT_EQ(errno, EBADF);

@@ -491,13 +491,15 @@ int RunImport(const LongCommand& command, const std::string& dataPath, const std
     }
     feed.emplace(pointer->Fd());
   }
-  if (!command.keepDuplicates && !known.LoadOld(InputQuotes(command.files), feed ? &*feed : nullptr)) {
+  if (feed) {
+    writer.Tap(&*feed);
+    // The old quotes' bytes are fed on the writing thread, while they are
+    // hashed here.
+    writer.FeedFront(old.fd.get(), old.size, !old.endsWithLf);
+  }
+  if (!command.keepDuplicates && !known.LoadOld(InputQuotes(command.files))) {
     err << "quoteview: cannot read " << dataPath << ": " << std::strerror(EIO) << "; nothing imported\n";
     return 1;
-  }
-  if (feed) {
-    if (!old.endsWithLf) feed->Feed({kLineEnd, 2});
-    writer.Tap(&*feed);
   }
   Importer importer(command, out, err, utf8, known);
   int filesRead = 0;

@@ -95,6 +95,10 @@ bool DataWriter::Hand() {
 
 void DataWriter::Settle() const { behind_.Wait(); }
 
+void DataWriter::FeedFront(int from, int64_t size, bool lineEnd) {
+  if (feed_ && (size > 0 || lineEnd)) behind_.FeedFrom(from, size, lineEnd ? "\r\n" : "", feed_);
+}
+
 void DataWriter::FeedBuffered() {
   if (feed_ && fed_ < Position())
     feed_->Feed(std::string_view(buffer_).substr(static_cast<size_t>(fed_ - flushed_)));

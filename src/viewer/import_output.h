@@ -63,9 +63,13 @@ class DataWriter {
   // file; the feed follows Rewind to the last Mark. The feed is the
   // caller's again after Flush.
   void Tap(quotedb::IndexFeed* feed) { feed_ = feed; }
+  // The first `size` bytes of `from` (then CR LF, with `lineEnd`) through
+  // the feed, as the bytes in front of the first added; read on the writing
+  // thread.
+  void FeedFront(int from, int64_t size, bool lineEnd);
   // The feed saw every byte at its place: false after a Rewind to anything
   // but the last Mark.
-  bool FeedKept() const { return feedKept_; }
+  bool FeedKept() const { return feedKept_ && !behind_.FeedFailed(); }
 
   bool tooLarge = false;
   bool failed = false;

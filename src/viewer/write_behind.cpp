@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "dos/descriptor.h"
+#include "dos/fd.h"
 #include "dos/signals.h"
 
 namespace viewer {
@@ -13,6 +15,7 @@ namespace {
 // The disk is asked to begin on what was written every few megabytes, so
 // that the flush before the rename finds little left to do.
 constexpr int64_t kSyncAheadBytes = 8 << 20;
+constexpr int64_t kFeedReadBytes = 256 * 1024;
 
 }  // namespace
 
@@ -38,6 +41,21 @@ bool WriteBehind::Hand(std::string& bytes, int64_t offset, quotedb::IndexFeed* f
   offset_ = offset;
   feed_ = feed;
   feedFrom_ = feedFrom;
+  return Start(lock);
+}
+
+void WriteBehind::FeedFrom(int from, int64_t size, std::string_view after, quotedb::IndexFeed* feed) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  written_.wait(lock, [this] { return !busy_; });
+  readFd_ = from;
+  readSize_ = size;
+  after_ = after;
+  feed_ = feed;
+  Start(lock);
+}
+
+// What was just set up goes to the thread, begun on first use.
+bool WriteBehind::Start(std::unique_lock<std::mutex>& lock) {
   busy_ = true;
   if (!thread_.joinable()) {
     // The termination signals stay with the main thread, whose blocking
@@ -62,11 +80,28 @@ void WriteBehind::Run() {
     handed_.wait(lock, [this] { return busy_ || ending_; });
     if (!busy_) return;
     lock.unlock();
-    WriteHanded();
+    if (readFd_ >= 0)
+      FeedRead();
+    else
+      WriteHanded();
     lock.lock();
     busy_ = false;
     written_.notify_all();
   }
+}
+
+void WriteBehind::FeedRead() {
+  buffer_.resize(kFeedReadBytes);
+  for (int64_t at = 0; at < readSize_ && !feedFailed_;) {
+    size_t n = dos::ReadUpTo(readFd_, buffer_.data(),
+                             static_cast<size_t>(std::min<int64_t>(kFeedReadBytes, readSize_ - at)), at);
+    if (n == 0) feedFailed_ = true;
+    if (feed_) feed_->Feed({buffer_.data(), n});
+    at += static_cast<int64_t>(n);
+  }
+  if (feed_) feed_->Feed(after_);
+  buffer_.clear();
+  readFd_ = -1;
 }
 
 void WriteBehind::WriteHanded() {

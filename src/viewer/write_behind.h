@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "quotedb/index_feed.h"
@@ -24,15 +25,23 @@ class WriteBehind {
   // buffer written before, to be filled next. False once an earlier write
   // failed: nothing is written after a failure.
   bool Hand(std::string& bytes, int64_t offset, quotedb::IndexFeed* feed = nullptr, size_t feedFrom = 0);
+  // The first `size` bytes of `from`, then `after`, through `feed`, read
+  // here: the bytes that will stand in front of those handed over later.
+  // Nothing is written.
+  void FeedFrom(int from, int64_t size, std::string_view after, quotedb::IndexFeed* feed);
   // Until everything handed over is on the file (and through its feed);
   // false once a write failed.
   bool Wait();
+  // A read for FeedFrom failed: the feed missed bytes (known after Wait).
+  bool FeedFailed() const { return feedFailed_; }
   // The errno of the write that failed.
   int Error() const { return error_; }
 
  private:
   void Run();
   void WriteHanded();
+  void FeedRead();
+  bool Start(std::unique_lock<std::mutex>& lock);
 
   int fd_;
   std::mutex mutex_;
@@ -44,6 +53,10 @@ class WriteBehind {
   int64_t offset_ = 0;
   quotedb::IndexFeed* feed_ = nullptr;
   size_t feedFrom_ = 0;
+  int readFd_ = -1;  // FeedFrom's file, while that is what is in flight
+  int64_t readSize_ = 0;
+  std::string_view after_;
+  bool feedFailed_ = false;
   // The bytes written since the disk was last asked to take them.
   int64_t syncFrom_ = 0, syncEnd_ = 0;
   std::thread thread_;

@@ -85,6 +85,7 @@ void DuplicateIndex::Rehash(size_t size) {
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -220,7 +221,13 @@ bool KnownQuotes::LoadOld(int64_t newQuotes) {
     {
       // The termination signals stay with the main thread.
       dos::TerminationSignalsBlocked held;
-      for (int64_t part = 1; part < parts; ++part) helpers.emplace_back(hashPart, part);
+      for (int64_t part = 1; part < parts; ++part) {
+        try {
+          helpers.emplace_back(hashPart, part);
+        } catch (const std::system_error&) {
+          hashPart(part);  // no thread to be had: the part is hashed here
+        }
+      }
     }
     hashPart(0);
   }

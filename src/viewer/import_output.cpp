@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <utility>
 
 #include "dos/descriptor.h"
 #include "dos/fd.h"
@@ -49,14 +51,20 @@ bool CopyStart(int from, int to, int64_t size, const std::atomic<bool>* stop) {
 }
 
 FrontCopy::FrontCopy(int from, int to, int64_t size, bool lineEnd) {
-  // The termination signals stay with the main thread, whose blocking reads
-  // they must interrupt.
-  dos::TerminationSignalsBlocked held;
-  thread_ = std::thread([=, this] {
+  auto copy = [=, this] {
     copied_ = CopyStart(from, to, size, &stop_);
     if (copied_ && lineEnd) copied_ = dos::WriteAllAt(to, {"\r\n", 2}, size);
     error_ = errno;
-  });
+  };
+  // The termination signals stay with the main thread, whose blocking reads
+  // they must interrupt.
+  dos::TerminationSignalsBlocked held;
+  try {
+    thread_ = std::thread(copy);
+  } catch (const std::system_error&) {
+    // No thread to be had: the copy is made when it is waited for.
+    late_ = copy;
+  }
 }
 
 FrontCopy::~FrontCopy() {
@@ -66,6 +74,7 @@ FrontCopy::~FrontCopy() {
 
 bool FrontCopy::Finish() {
   if (thread_.joinable()) thread_.join();
+  if (late_) std::exchange(late_, nullptr)();
   if (!copied_) errno = error_;
   return copied_;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Where the imported quotes go: the new QUOTE.DAT, written at known offsets
-// so that the old quotes can be put in front once the new ones fit.
+// so that the old quotes can be put in front meanwhile.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -33,6 +34,7 @@ class FrontCopy {
   bool copied_ = false;
   int error_ = 0;
   std::thread thread_;
+  std::function<void()> late_;  // the copy, when no thread could be started
 };
 
 // The new quotes, buffered, from `start` on; nothing past what the index

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <system_error>
 
 #include "dos/descriptor.h"
 #include "dos/fd.h"
@@ -54,14 +55,24 @@ void WriteBehind::FeedFrom(int from, int64_t size, std::string_view after, quote
   Start(lock);
 }
 
-// What was just set up goes to the thread, begun on first use.
+// What was just set up goes to the thread, begun on first use; where no
+// thread can be had, it is done here and now.
 bool WriteBehind::Start(std::unique_lock<std::mutex>& lock) {
   busy_ = true;
-  if (!thread_.joinable()) {
+  if (!thread_.joinable() && !alone_) {
     // The termination signals stay with the main thread, whose blocking
     // reads they must interrupt; the thread starts with them blocked.
     dos::TerminationSignalsBlocked held;
-    thread_ = std::thread([this] { Run(); });
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      alone_ = true;
+    }
+  }
+  if (alone_) {
+    DoHanded();
+    busy_ = false;
+    return !failed_;
   }
   lock.unlock();
   handed_.notify_one();
@@ -80,14 +91,18 @@ void WriteBehind::Run() {
     handed_.wait(lock, [this] { return busy_ || ending_; });
     if (!busy_) return;
     lock.unlock();
-    if (readFd_ >= 0)
-      FeedRead();
-    else
-      WriteHanded();
+    DoHanded();
     lock.lock();
     busy_ = false;
     written_.notify_all();
   }
+}
+
+void WriteBehind::DoHanded() {
+  if (readFd_ >= 0)
+    FeedRead();
+  else
+    WriteHanded();
 }
 
 void WriteBehind::FeedRead() {

@@ -39,6 +39,7 @@ class WriteBehind {
 
  private:
   void Run();
+  void DoHanded();
   void WriteHanded();
   void FeedRead();
   bool Start(std::unique_lock<std::mutex>& lock);
@@ -47,6 +48,7 @@ class WriteBehind {
   std::mutex mutex_;
   std::condition_variable handed_, written_;
   bool busy_ = false, ending_ = false, failed_ = false;
+  bool alone_ = false;  // no thread could be started: the work is done in Hand
   int error_ = 0;
   // What is in flight; only the thread touches it while busy_.
   std::string buffer_;

@@ -139,6 +139,7 @@ set(viewer_sources
   utf8_warning.cpp
   viewer_main.cpp
   waits.cpp
+  write_behind.cpp
 )
 
 set(console_test_sources
@@ -259,6 +260,7 @@ set(viewer_test_sources
   export_test.cpp
   help_screen_test.cpp
   import_curate_test.cpp
+  import_output_test.cpp
   import_reader_test.cpp
   import_test.cpp
   import_text_test.cpp
@@ -271,6 +273,7 @@ set(viewer_test_sources
   quote_writers_test.cpp
   rebuild_test.cpp
   viewer_screen_test.cpp
+  write_behind_test.cpp
 )
 
 set(bench_sources

@@ -80,8 +80,16 @@ void DuplicateIndex::Rehash(size_t size) {
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "dos/signals.h"
 
 #include "viewer/import_output.h"
 
@@ -93,52 +101,55 @@ constexpr size_t kReadBytes = 256 * 1024;
 constexpr size_t kLongestKnown = 256 * 1024;
 // Room made ahead for new quotes at most; past it the table grows.
 constexpr int64_t kMostReserved = 4 * 1024 * 1024;
+// A file this large is hashed in parts side by side, at most so many.
+constexpr int64_t kPartBytes = 8 << 20;
+constexpr int64_t kMostParts = 4;
+// A read's lines are hashed a few hundred at a time.
+constexpr size_t kAhead = 256;
 
-}  // namespace
+struct OldLine {
+  uint64_t hash;
+  int64_t offset;
+};
 
-bool KnownQuotes::LoadOld(int64_t newQuotes, quotedb::IndexFeed* feed) {
+// The lines that begin in [from, to) of the first `size` bytes of `fd`,
+// hashed, to `take` a few hundred at a time; false when a read failed.
+template <class TakeFn>
+bool HashLines(int fd, int64_t size, int64_t from, int64_t to, TakeFn take) {
   std::unique_ptr<char[]> buffer(new char[kReadBytes]);
-  bool sized = false;
-  // The table is sized by the first read's lines, not by a pass of its own
-  // over the whole file; a file whose start misleads only grows the table.
-  auto size = [&](const char* from, size_t bytes) {
-    int64_t lines = 0;
-    for (const char* p = from;
-         (p = static_cast<const char*>(std::memchr(p, '\n', bytes - static_cast<size_t>(p - from)))); ++p)
-      ++lines;
-    int64_t average = lines > 0 ? std::max<int64_t>(static_cast<int64_t>(bytes) / lines, 16) : 64;
-    int64_t oldLines = oldSize_ / average + 1;
-    index_.Reserve(static_cast<size_t>(oldLines + oldLines / 32 + std::min(newQuotes, kMostReserved)));
-    sized = true;
-  };
   std::string carry;
   bool carryTooLong = false;
-  int64_t lineStart = 0;
-  // A read's lines are hashed and their slots fetched a few hundred at a
-  // time, so that the fetches overlap.
-  constexpr size_t kAhead = 256;
-  std::pair<uint64_t, int64_t> batch[kAhead];
+  OldLine batch[kAhead];
   size_t batched = 0;
-  auto flush = [&] {
-    for (size_t i = 0; i < batched; ++i) Remember(batch[i].first, batch[i].second);
-    batched = 0;
-  };
-  auto line = [&](std::string_view text, bool ended) {
+  auto line = [&](std::string_view text, bool ended, int64_t start) {
     if (ended && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    uint64_t hash = QuoteHash(text);
-    index_.Prefetch(hash);
-    batch[batched++] = {hash, lineStart};
-    if (batched == kAhead) flush();
+    batch[batched++] = {QuoteHash(text), start};
+    if (batched == kAhead) {
+      take(batch, batched);
+      batched = 0;
+    }
   };
-  for (int64_t at = 0; oldFd_ >= 0 && at < oldSize_;) {
-    size_t n = dos::ReadUpTo(oldFd_, buffer.get(),
-                             static_cast<size_t>(std::min<int64_t>(kReadBytes, oldSize_ - at)), at);
+  // The line under way at `from` is the part before's; its LF may be the
+  // byte before `from`.
+  bool skipping = from > 0;
+  int64_t lineStart = from;
+  for (int64_t at = skipping ? from - 1 : 0; at < size && lineStart < to;) {
+    size_t n =
+        dos::ReadUpTo(fd, buffer.get(), static_cast<size_t>(std::min<int64_t>(kReadBytes, size - at)), at);
     if (n == 0) return false;
-    if (feed) feed->Feed({buffer.get(), n});
-    if (!sized) size(buffer.get(), static_cast<size_t>(n));
     const char* p = buffer.get();
     const char* end = p + n;
-    while (p < end) {
+    if (skipping) {
+      const char* lf = static_cast<const char*>(std::memchr(p, '\n', n));
+      if (lf) {
+        skipping = false;
+        lineStart = at + (lf + 1 - buffer.get());
+        p = lf + 1;
+      } else {
+        p = end;
+      }
+    }
+    while (p < end && lineStart < to) {
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
       const char* stop = lf ? lf : end;
       if (!carry.empty() || !lf) {
@@ -148,7 +159,8 @@ bool KnownQuotes::LoadOld(int64_t newQuotes, quotedb::IndexFeed* feed) {
           carry.append(p, stop);
       }
       if (!lf) break;
-      if (!carryTooLong) line(carry.empty() ? std::string_view(p, static_cast<size_t>(lf - p)) : carry, true);
+      if (!carryTooLong)
+        line(carry.empty() ? std::string_view(p, static_cast<size_t>(lf - p)) : carry, true, lineStart);
       carry.clear();
       carryTooLong = false;
       lineStart = at + (lf + 1 - buffer.get());
@@ -156,10 +168,71 @@ bool KnownQuotes::LoadOld(int64_t newQuotes, quotedb::IndexFeed* feed) {
     }
     at += static_cast<int64_t>(n);
   }
-  if (!sized) index_.Reserve(static_cast<size_t>(1 + std::min<int64_t>(newQuotes, kMostReserved)));
-  if (lineStart < oldSize_ && !carryTooLong) line(carry, false);
-  flush();
+  // The last line, when no LF ends it.
+  if (!skipping && lineStart < size && lineStart < to && !carryTooLong) line(carry, false, lineStart);
+  take(batch, batched);
   return true;
+}
+
+}  // namespace
+
+bool KnownQuotes::LoadOld(int64_t newQuotes) {
+  // The table is sized by the first read's lines, not by a pass of its own
+  // over the whole file; a file whose start misleads only grows the table.
+  std::unique_ptr<char[]> sample(new char[kReadBytes]);
+  size_t bytes = oldFd_ < 0 || oldSize_ <= 0
+                     ? 0
+                     : dos::ReadUpTo(oldFd_, sample.get(),
+                                     static_cast<size_t>(std::min<int64_t>(kReadBytes, oldSize_)), 0);
+  if (oldFd_ >= 0 && oldSize_ > 0 && bytes == 0) return false;
+  if (bytes > 0) {
+    int64_t lines = std::count(sample.get(), sample.get() + bytes, '\n');
+    int64_t average = lines > 0 ? std::max<int64_t>(static_cast<int64_t>(bytes) / lines, 16) : 64;
+    int64_t oldLines = oldSize_ / average + 1;
+    index_.Reserve(static_cast<size_t>(oldLines + oldLines / 32 + std::min(newQuotes, kMostReserved)));
+  } else {
+    index_.Reserve(static_cast<size_t>(1 + std::min<int64_t>(newQuotes, kMostReserved)));
+    return true;
+  }
+  sample.reset();
+  // A large file is read and hashed in parts side by side; the table takes
+  // each part's lines in turn, their slots fetched together so that the
+  // fetches overlap. The order they come in changes no answer of Has.
+  std::mutex mutex;
+  auto take = [&](const OldLine* lines, size_t count) {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (size_t i = 0; i < count; ++i) index_.Prefetch(lines[i].hash);
+    for (size_t i = 0; i < count; ++i) Remember(lines[i].hash, lines[i].offset);
+  };
+  int64_t parts = std::clamp<int64_t>(oldSize_ / kPartBytes, 1, kMostParts);
+  std::atomic<bool> failed{false};
+  std::exception_ptr thrown;
+  auto hashPart = [&](int64_t part) {
+    try {
+      if (!HashLines(oldFd_, oldSize_, oldSize_ * part / parts, oldSize_ * (part + 1) / parts, take))
+        failed = true;
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!thrown) thrown = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    {
+      // The termination signals stay with the main thread.
+      dos::TerminationSignalsBlocked held;
+      for (int64_t part = 1; part < parts; ++part) {
+        try {
+          helpers.emplace_back(hashPart, part);
+        } catch (const std::system_error&) {
+          hashPart(part);  // no thread to be had: the part is hashed here
+        }
+      }
+    }
+    hashPart(0);
+  }
+  if (thrown) std::rethrow_exception(thrown);
+  return !failed;
 }
 
 bool KnownQuotes::Has(std::string_view quote, uint64_t hash) const {

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "quotedb/index_feed.h"
-
 namespace viewer {
 
 uint64_t QuoteHash(std::string_view quote);
@@ -66,9 +64,8 @@ class KnownQuotes {
       : oldFd_(oldFd), oldSize_(oldSize), keep_(keep), writer_(writer) {}
 
   // Every line of the old QUOTE.DAT, with room for about `newQuotes` more;
-  // false when it could not be read. Each byte read goes through `feed` too,
-  // when there is one.
-  bool LoadOld(int64_t newQuotes, quotedb::IndexFeed* feed = nullptr);
+  // false when it could not be read.
+  bool LoadOld(int64_t newQuotes);
   bool Has(std::string_view quote, uint64_t hash) const;
   void Prefetch(uint64_t hash) const { index_.Prefetch(hash); }
   void Remember(uint64_t hash, int64_t offset) { index_.Add(hash, static_cast<uint32_t>(offset)); }

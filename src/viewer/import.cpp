@@ -470,15 +470,18 @@ int RunImport(const LongCommand& command, const std::string& dataPath, const std
     err << "quoteview: cannot write " << dataPath << ": " << std::strerror(error) << "\n";
     return 1;
   }
-  // The old quotes go in front once the new ones are known to fit.
+  // The old quotes go in front while the new ones are read; the new file
+  // is dropped unless both are in whole.
   int64_t keep = old.size + (old.endsWithLf ? 0 : 2);
-  DataWriter writer(data->Fd(), keep);
-  KnownQuotes known(old.fd.get(), old.size, keep, writer);
+  std::optional<FrontCopy> copy;
+  if (old.fd.valid()) copy.emplace(old.fd.get(), data->Fd(), old.size, !old.endsWithLf);
   // Where the old quotes are read anyway, the new index is taken from the
   // bytes as they are laid down, old and new, instead of reading the whole
-  // new file again at the end.
+  // new file again at the end. (Before the writer, whose thread feeds it.)
   std::unique_ptr<dos::FileReplacement> pointer;
   std::optional<quotedb::IndexFeed> feed;
+  DataWriter writer(data->Fd(), keep);
+  KnownQuotes known(old.fd.get(), old.size, keep, writer);
   if (!command.keepDuplicates) {
     pointer = dos::FileReplacement::Begin(quotedb::RealQuotePath(pointerPath), error);
     if (!pointer) {
@@ -488,13 +491,15 @@ int RunImport(const LongCommand& command, const std::string& dataPath, const std
     }
     feed.emplace(pointer->Fd());
   }
-  if (!command.keepDuplicates && !known.LoadOld(InputQuotes(command.files), feed ? &*feed : nullptr)) {
+  if (feed) {
+    writer.Tap(&*feed);
+    // The old quotes' bytes are fed on the writing thread, while they are
+    // hashed here.
+    writer.FeedFront(old.fd.get(), old.size, !old.endsWithLf);
+  }
+  if (!command.keepDuplicates && !known.LoadOld(InputQuotes(command.files))) {
     err << "quoteview: cannot read " << dataPath << ": " << std::strerror(EIO) << "; nothing imported\n";
     return 1;
-  }
-  if (feed) {
-    if (!old.endsWithLf) feed->Feed({kLineEnd, 2});
-    writer.Tap(&*feed);
   }
   Importer importer(command, out, err, utf8, known);
   int filesRead = 0;
@@ -531,14 +536,16 @@ int RunImport(const LongCommand& command, const std::string& dataPath, const std
     if (old.fd.valid()) out << SummaryLine(SummariseData(old.fd.get(), false)) << "\n";
     return 0;
   }
-  bool copied = !old.fd.valid() || CopyStart(old.fd.get(), data->Fd(), old.size);
-  if (copied && !old.endsWithLf) copied = dos::WriteAllAt(data->Fd(), {kLineEnd, 2}, old.size);
+  int writeError = writer.Error();
+  bool copied = !copy || copy->Finish();
+  if (!copied) writeError = errno;
   if (dos::PendingSignal() != 0) {
     err << "quoteview: interrupted; " << dataPath << " unchanged\n";
     return 1;
   }
   if (writer.failed || !copied) {
-    err << "quoteview: cannot write " << dataPath << ": " << std::strerror(errno) << "; nothing changed\n";
+    err << "quoteview: cannot write " << dataPath << ": " << std::strerror(writeError)
+        << "; nothing changed\n";
     return 1;
   }
   // Quotes taken back (a file found to be no text) leave nothing behind.

@@ -1,9 +1,12 @@
 #include "viewer/import_output.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <utility>
 
 #include "dos/descriptor.h"
 #include "dos/fd.h"
@@ -13,24 +16,30 @@
 namespace viewer {
 namespace {
 
-constexpr size_t kWriteBufferBytes = 64 * 1024;
+constexpr size_t kWriteBufferBytes = 256 * 1024;
 constexpr int64_t kCopyPieceBytes = 8 << 20;
 
 }  // namespace
 
-bool CopyStart(int from, int to, int64_t size) {
+bool CopyStart(int from, int to, int64_t size, const std::atomic<bool>* stop) {
+  auto stopped = [stop] { return dos::PendingSignal() != 0 || (stop && stop->load()); };
   loff_t in = 0, out = 0;
   while (in < size) {
     // In pieces, so that a termination request is seen between them.
-    if (dos::PendingSignal() != 0) return false;
+    if (stopped()) return false;
     size_t piece = static_cast<size_t>(std::min<int64_t>(size - in, kCopyPieceBytes));
     ssize_t n = ::copy_file_range(from, &in, to, &out, piece, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n > 0) continue;
+    if (n > 0) {
+      // The disk begins on each piece now; the flush before the rename
+      // then finds little left. Only a hint, so its result does not count.
+      ::sync_file_range(to, out - n, n, SYNC_FILE_RANGE_WRITE);
+      continue;
+    }
     if (n == 0) return false;
     // Across file systems or kernels without it: read and write.
     char buffer[64 * 1024];
-    while (in < size && dos::PendingSignal() == 0) {
+    while (in < size && !stopped()) {
       size_t got =
           dos::ReadUpTo(from, buffer, static_cast<size_t>(std::min<int64_t>(sizeof buffer, size - in)), in);
       if (got == 0 || !dos::WriteAllAt(to, {buffer, got}, out)) return false;
@@ -41,13 +50,62 @@ bool CopyStart(int from, int to, int64_t size) {
   return true;
 }
 
+FrontCopy::FrontCopy(int from, int to, int64_t size, bool lineEnd) {
+  auto copy = [=, this] {
+    copied_ = CopyStart(from, to, size, &stop_);
+    if (copied_ && lineEnd) copied_ = dos::WriteAllAt(to, {"\r\n", 2}, size);
+    error_ = errno;
+  };
+  // The termination signals stay with the main thread, whose blocking reads
+  // they must interrupt.
+  dos::TerminationSignalsBlocked held;
+  try {
+    thread_ = std::thread(copy);
+  } catch (const std::system_error&) {
+    // No thread to be had: the copy is made when it is waited for.
+    late_ = copy;
+  }
+}
+
+FrontCopy::~FrontCopy() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+bool FrontCopy::Finish() {
+  if (thread_.joinable()) thread_.join();
+  if (late_) std::exchange(late_, nullptr)();
+  if (!copied_) errno = error_;
+  return copied_;
+}
+
 bool DataWriter::Add(std::string_view bytes) {
   if (flushed_ + static_cast<int64_t>(buffer_.size() + bytes.size()) > quotedb::kLargestDataBytes) {
     tooLarge = true;
     return false;
   }
   buffer_ += bytes;
-  return buffer_.size() < kWriteBufferBytes || Flush();
+  return buffer_.size() < kWriteBufferBytes || Hand();
+}
+
+// The buffer to the writing thread, which feeds what was not fed yet.
+bool DataWriter::Hand() {
+  size_t feedFrom = static_cast<size_t>(fed_ - flushed_);
+  fed_ = Position();
+  int64_t at = flushed_;
+  flushed_ += static_cast<int64_t>(buffer_.size());
+  if (failed) {
+    buffer_.clear();
+  } else if (!behind_.Hand(buffer_, at, feed_, feedFrom)) {
+    failed = true;
+  }
+  return !failed;
+}
+
+void DataWriter::Settle() const { behind_.Wait(); }
+
+void DataWriter::FeedFront(int from, int64_t size, bool lineEnd) {
+  if (feed_ && (size > 0 || lineEnd)) behind_.FeedFrom(from, size, lineEnd ? "\r\n" : "", feed_);
 }
 
 void DataWriter::FeedBuffered() {
@@ -57,6 +115,7 @@ void DataWriter::FeedBuffered() {
 }
 
 int64_t DataWriter::Mark() {
+  if (!behind_.Wait()) failed = true;
   FeedBuffered();
   if (feed_) mark_ = feed_->Here();
   markedAt_ = Position();
@@ -69,6 +128,7 @@ std::string_view DataWriter::ReadBack(int64_t offset, size_t size, std::string& 
     if (at >= buffer_.size()) return {};
     return std::string_view(buffer_).substr(at, size);
   }
+  Settle();
   scratch.resize(size);
   size_t got = 0;
   while (got < size && offset + static_cast<int64_t>(got) < Position()) {
@@ -91,6 +151,7 @@ std::string_view DataWriter::ReadBack(int64_t offset, size_t size, std::string& 
 }
 
 void DataWriter::Rewind(int64_t end) {
+  if (!behind_.Wait()) failed = true;
   if (feed_ && end == markedAt_ && mark_.position == end)
     feed_->Back(mark_);
   else if (feed_)
@@ -105,10 +166,9 @@ void DataWriter::Rewind(int64_t end) {
 }
 
 bool DataWriter::Flush() {
-  FeedBuffered();
-  if (!failed && !dos::WriteAllAt(fd_, buffer_, flushed_)) failed = true;
-  flushed_ += static_cast<int64_t>(buffer_.size());
-  buffer_.clear();
+  if (!buffer_.empty()) Hand();
+  if (!behind_.Wait()) failed = true;
+  if (failed) errno = behind_.Error();
   return !failed;
 }
 

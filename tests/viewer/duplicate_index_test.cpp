@@ -40,5 +40,54 @@ TEST(KnownQuotes, EveryOldLineThroughATableThatGrows) {
   ::close(fd);
 }
 
+// Lines "f<n>" of about a hundred bytes up to `at` exactly, the last one
+// made to fit.
+void FillTo(std::string& data, std::vector<std::string>& lines, size_t at) {
+  while (data.size() < at) {
+    std::string line = "f" + std::to_string(lines.size());
+    size_t room = at - data.size() - 1;
+    line.resize(room - line.size() < 200 ? room : 100, '.');
+    data += line + "\n";
+    lines.push_back(line);
+  }
+}
+
+// A file large enough to be hashed in four parts, with a CR LF just before
+// the first part's end, an LF on the second's and a line too long to be
+// known across the third's: every line is known once the parts are in, and
+// no part takes a line begun in the part before it for one of its own.
+TEST(KnownQuotes, APartsEdgeNeitherLosesNorSplitsALine) {
+  vt::TempDir dir;
+  constexpr size_t kPart = 8600000;
+  std::vector<std::string> lines;
+  std::string data;
+  FillTo(data, lines, kPart - 20);
+  data += std::string(18, 'a') + "\r\n";
+  lines.push_back(std::string(18, 'a'));
+  FillTo(data, lines, 2 * kPart - 20);
+  data += std::string(20, 'b') + "\n";
+  lines.push_back(std::string(20, 'b'));
+  FillTo(data, lines, 3 * kPart - 250000);
+  std::string tooLong = std::string(300000, 'c') + "tail";
+  data += tooLong + "\n";
+  FillTo(data, lines, 4 * kPart - 7);
+  data += "unended";
+  lines.push_back("unended");
+  ASSERT_EQ(data.size(), 4 * kPart);  // the parts' edges where the lines above put them
+
+  int fd = ::open(dir.Write("QUOTE.DAT", data).c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  int64_t size = static_cast<int64_t>(data.size());
+  DataWriter writer(-1, size);
+  KnownQuotes known(fd, size, size, writer);
+  ASSERT_TRUE(known.LoadOld(0));
+  for (const std::string& line : lines) ASSERT_TRUE(known.Has(line, QuoteHash(line))) << line.substr(0, 20);
+  // What a part that began at its very edge would have taken for lines.
+  std::string pieces[] = {tooLong, tooLong.substr(250000), "", "\r"};
+  for (const std::string& piece : pieces)
+    EXPECT_FALSE(known.Has(piece, QuoteHash(piece))) << piece.substr(0, 20);
+  ::close(fd);
+}
+
 }  // namespace
 }  // namespace viewer

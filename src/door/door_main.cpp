@@ -47,7 +47,9 @@ void DoorMain(framework::Door& door, dos::Random& random) {
   int32_t QuoteIndex;
   std::string QuoteText;
   {
-    // Both files opened once, as one pair; closed before anything is shown.
+    // Both files opened once, as one pair, and closed once the quote is on
+    // the sysop's screen: closing them first would only keep the screen
+    // waiting. (The caller's copy goes at the pause's first wait.)
     QuoteFiles files(framework::DataFile(cl, quotedb::kDataName),
                      framework::DataFile(cl, quotedb::kPointerName),
                      framework::DataFile(cl, quotedb::kLockName), door.clock);
@@ -58,11 +60,11 @@ void DoorMain(framework::Door& door, dos::Random& random) {
     int32_t offset =
         SaidOnFailure(cl, quotedb::kPointerName, [&] { return ReadQuoteEntry(files, QuoteIndex); });
     QuoteText = SaidOnFailure(cl, quotedb::kDataName, [&] { return ReadQuoteLine(files, offset); });
+    PrintHeader(door, QuoteIndex);
+    PrintQuote(door, QuoteText);
+    PrintFooter(door);
+    door.screen.Console.Flush();
   }
-
-  PrintHeader(door, QuoteIndex);
-  PrintQuote(door, QuoteText);
-  PrintFooter(door);
   ClosingPause(door, PauseCount);
   framework::DoorExit(door, "Y");
 }

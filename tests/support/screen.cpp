@@ -2,6 +2,7 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <utility>
@@ -123,9 +124,28 @@ Cell Screen::At(int row, int col) const {
   return cell;
 }
 
+// The cells' text as At gives it, without the colours At works out: a wait
+// for a text asks for every row each time output arrives.
 std::string Screen::Text(int row, int col, int len) const {
   std::string text;
-  for (int c = col; c < col + len; ++c) text += At(row, c).text;
+  text.reserve(static_cast<size_t>(std::max(len, 0)));
+  for (int c = col; c < col + len; ++c) {
+    if (row < 1 || row > rows_ || c < 1 || c > cols_) {
+      text += ' ';
+      continue;
+    }
+    VTermScreenCell raw{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, c - 1}, &raw);
+    if (raw.chars[0] == kWideContinuation) continue;  // the glyph belongs to the cell on the left
+    if (raw.chars[0] == 0) {
+      text += ' ';
+      continue;
+    }
+    for (uint32_t ch : raw.chars) {
+      if (ch == 0) break;
+      AppendUtf8(text, ch);
+    }
+  }
   return text;
 }
 

@@ -1,5 +1,6 @@
 #include "framework/status_bar.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -81,12 +82,33 @@ void DrawStatusBar(Screen& screen, const Session& session, const dos::LocalTime&
   }
   con.ShowCursor(false);
   con.SetViewport(1, kBarBottom);
+  // The items laid over each other first, then each row sent once, a piece
+  // per colour: the same cells as painting item over item, in half the bytes.
+  struct Cell {
+    char glyph = ' ';
+    int fore = 0, back = 7;
+  };
+  std::array<std::array<Cell, console::kCols>, kBarBottom - kBarTop + 1> rows{};
   for (const BarItem& item : StatusBarItems(session, now)) {
-    // A piece that starts beyond column 80 is not shown at all; PutText cuts
-    // the rest.
-    if (item.Text.empty() || item.Col > console::kCols) continue;
-    con.SetColor(item.Fore, item.Back);
-    con.PutText(item.Row, item.Col, item.Text);
+    // A piece that starts beyond column 80 is not shown at all; the rest is
+    // cut at column 80.
+    if (item.Text.empty() || item.Col > console::kCols || item.Row < kBarTop || item.Row > kBarBottom)
+      continue;
+    auto& row = rows[static_cast<size_t>(item.Row - kBarTop)];
+    for (size_t i = 0; i < item.Text.size() && item.Col + static_cast<int>(i) <= console::kCols; ++i)
+      row[static_cast<size_t>(item.Col - 1) + i] = {item.Text[i], item.Fore, item.Back};
+  }
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const auto& row = rows[r];
+    for (size_t start = 0; start < row.size();) {
+      size_t end = start;
+      std::string piece;
+      while (end < row.size() && row[end].fore == row[start].fore && row[end].back == row[start].back)
+        piece += row[end++].glyph;
+      con.SetColor(row[start].fore, row[start].back);
+      con.PutText(kBarTop + static_cast<int>(r), static_cast<int>(start) + 1, piece);
+      start = end;
+    }
   }
   con.SetViewport(1, kLastTextRow);
   con.SetColor(15, 0);

@@ -80,12 +80,17 @@ int MsLeft(Clock::time_point deadline) {
 
 TerminalConsole::TerminalConsole(int in, int out, int ownedFd, Encoding encoding)
     : ModelConsole(encoding), owned_(ownedFd), in_(in), out_(out), emergency_(out), decoder_(encoding) {
-  // Take asks for the modes itself and takes nothing from what is no terminal.
-  if (in_ >= 0) modes_.Take(in_, dos::MakeRawKeyboard);
+  // Take asks for the modes itself and takes nothing from what is no terminal;
+  // keys are read only from a terminal.
+  if (in_ >= 0 && !modes_.Take(in_, dos::MakeRawKeyboard) && !dos::IsTerminal(in_)) in_ = -1;
   CheckSize();
+  // A clear before anything is sent finds the size just asked for, unless
+  // the terminal was asked to grow.
+  sizeFresh_ = !askedForSize_;
 }
 
 void TerminalConsole::CheckSize() {
+  if (std::exchange(sizeFresh_, false)) return;
   winsize ws{};
   if (ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0) return;
   if (ws.ws_row < kRows && !askedForSize_) {
@@ -107,6 +112,7 @@ void TerminalConsole::Flush() {
 }
 
 void TerminalConsole::Send(std::string_view bytes) {
+  sizeFresh_ = false;
   if (dead_ || bytes.empty()) return;
   // The descriptor is the console's own opening of the terminal, non-blocking
   // from the start: no flag of the shell's is touched.
@@ -159,7 +165,8 @@ bool TerminalConsole::KeyWaiting() { return FetchKey(); }
 
 std::unique_ptr<Console> OpenTerminal(int in, int out, Encoding encoding) {
   if (!dos::IsTerminal(out)) return NullConsole();
-  int keys = dos::IsTerminal(in) ? in : -1;
+  // Whether `in` is a terminal too is found out by taking its modes.
+  int keys = in;
   // The terminal opened again by its name: a description of the console's
   // own, so that writing without waiting changes nothing the shell shares.
   const std::string name = TerminalName(out);

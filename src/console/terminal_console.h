@@ -38,6 +38,7 @@ class TerminalConsole final : public ModelConsole {
   std::string ready_;  // a key taken by KeyWaiting for the next ReadKey
   bool dead_ = false;  // the terminal went away: output dropped from now on
   bool askedForSize_ = false;
+  bool sizeFresh_ = false;  // the size was asked for and nothing sent since
   // When the terminal last had nothing to read: a program that asks for keys
   // in a tight loop is answered from this for a moment, without a system call.
   std::chrono::steady_clock::time_point lastEmptyRead_{};

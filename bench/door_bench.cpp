@@ -5,8 +5,10 @@
 // cost of starting any process here). Beside them, run in turn with them: the
 // same line from a static program, and fortune on the same quotes when it is
 // installed. Then, when strace is installed, the door's system calls, and its
-// memory and page faults at the footer.
+// memory and page faults at the footer. Every program is timed from a copy,
+// as an install leaves it (see Installed).
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +42,29 @@ constexpr int kWriteBackFsyncs = 2;      // the drop file's and its folder's
 constexpr long kPeakKibLimit = 2048;
 constexpr double kFooterTimeout = 10;
 constexpr double kExitTimeout = 20;
+
+// The programs as an install leaves them: each copied whole, in one write,
+// into a folder of the bench's own. The linker's own output sits in the page
+// cache in small pieces that a copied file, or one read from the disk, does
+// not; that alone made the freshly linked door start some 5 % slower than
+// the same bytes installed. The bare program is copied the same way.
+struct Installed {
+  vt::TempDir dir;
+  std::string door = Copy(ORACLUM_BIN), bare = Copy(BARE_BIN),
+              hello = *STATIC_HELLO_BIN ? Copy(STATIC_HELLO_BIN) : std::string();
+
+  std::string Copy(const std::string& from) const {
+    std::string to = dir.File(from.substr(from.rfind('/') + 1));
+    vt::WriteFile(to, vt::ReadFile(from));
+    if (::chmod(to.c_str(), 0755) != 0) throw std::runtime_error("cannot make " + to + " a program");
+    return to;
+  }
+};
+
+const Installed& Programs() {
+  static const Installed installed;
+  return installed;
+}
 
 constexpr const char* kWords[] = {"the",    "wise",      "fool",     "knows", "that",  "every",   "road",
                                   "ends",   "somewhere", "patience", "is",    "a",     "tree",    "with",
@@ -76,7 +101,7 @@ void Fill(Database& db) {
 // Unless `waitForExit`, the door is killed right away to keep the bench fast.
 double TimeRun(const Database& db, bool waitForExit) {
   auto start = std::chrono::steady_clock::now();
-  vt::PtyProgram door(vt::RunOptions{.argv = {ORACLUM_BIN, "LOCAL"}, .cwd = db.dir.path()});
+  vt::PtyProgram door(vt::RunOptions{.argv = {Programs().door, "LOCAL"}, .cwd = db.dir.path()});
   if (!door.WaitForText(kFooter, kFooterTimeout))
     throw std::runtime_error("no footer within 10 s; the screen was:\n" + door.Screen());
   std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
@@ -168,7 +193,7 @@ ProcessUse UseOf(int pid) {
 
 // The door at its footer on the huge database: still running in its pause.
 ProcessUse DoorUse(const Database& db) {
-  vt::PtyProgram door(vt::RunOptions{.argv = {ORACLUM_BIN, "LOCAL"}, .cwd = db.dir.path()});
+  vt::PtyProgram door(vt::RunOptions{.argv = {Programs().door, "LOCAL"}, .cwd = db.dir.path()});
   if (!door.WaitForText(kFooter, kFooterTimeout)) throw std::runtime_error("no footer for the memory count");
   ProcessUse use = UseOf(door.Pid());
   door.Send("x");
@@ -213,12 +238,13 @@ void TraceEach(const Database& db, Calls& c) {
     if (p.WaitExit(kExitTimeout) != 0) throw std::runtime_error("the door under strace did not end with 0");
   };
   c.localToFooter = bench::CallsUpTo(
-      bench::TraceCalls({.argv = {ORACLUM_BIN, "LOCAL"}, .cwd = db.dir.path()}, footerThenKey), kFooter);
-  c.bareWhole = static_cast<int>(
-      bench::TraceCalls({.argv = {BARE_BIN}}, [](vt::PtyProgram& p) { p.WaitExit(kExitTimeout); }).size());
+      bench::TraceCalls({.argv = {Programs().door, "LOCAL"}, .cwd = db.dir.path()}, footerThenKey), kFooter);
+  c.bareWhole = static_cast<int>(bench::TraceCalls({.argv = {Programs().bare}}, [](vt::PtyProgram& p) {
+                                   p.WaitExit(kExitTimeout);
+                                 }).size());
   RemoteVisit visit;
   auto remote = bench::TraceCalls(
-      {.argv = {ORACLUM_BIN, visit.dir.File("door.cfg")}, .cwd = visit.dir.path()}, footerThenKey);
+      {.argv = {Programs().door, visit.dir.File("door.cfg")}, .cwd = visit.dir.path()}, footerThenKey);
   c.remoteWhole = static_cast<int>(remote.size());
   c.remoteFsyncs = bench::CallsOf(remote, "fsync");
 }
@@ -242,7 +268,7 @@ int Run(int runs) {
   Fill(large);
   vt::TempDir fortuneDir;
   std::string corpus = FortuneCorpus(fortuneDir, MakeQuotes(small.quotes));
-  bool staticHello = ::access(STATIC_HELLO_BIN, X_OK) == 0;
+  bool staticHello = !Programs().hello.empty() && ::access(Programs().hello.c_str(), X_OK) == 0;
 
   // One full run each, untimed: warms the caches and checks that a key ends the door.
   TimeRun(small, true);
@@ -256,9 +282,9 @@ int Run(int runs) {
     std::vector<std::function<void()>> round = {
         [&] { small.millis.push_back(TimeRun(small, false)); },
         [&] { large.millis.push_back(TimeRun(large, false)); },
-        [&] { bare.push_back(TimeProgram({BARE_BIN}, kBareLine)); },
+        [&] { bare.push_back(TimeProgram({Programs().bare}, kBareLine)); },
     };
-    if (staticHello) round.push_back([&] { hello.push_back(TimeProgram({STATIC_HELLO_BIN}, kStaticLine)); });
+    if (staticHello) round.push_back([&] { hello.push_back(TimeProgram({Programs().hello}, kStaticLine)); });
     if (!corpus.empty()) round.push_back([&] { fortune.push_back(TimeProgram({kFortune, corpus}, "")); });
     std::shuffle(round.begin(), round.end(), order);
     for (auto& run : round) run();

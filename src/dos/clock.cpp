@@ -1,11 +1,7 @@
 #include "dos/clock.h"
 
-#include <fcntl.h>
 #include <time.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -33,16 +29,10 @@ namespace {
 const std::optional<ZoneFile>& SystemZone() {
   static const std::optional<ZoneFile> zone = []() -> std::optional<ZoneFile> {
     if (std::getenv("TZ") != nullptr) return std::nullopt;
-    Fd fd(::open("/etc/localtime", O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!fd.valid()) return std::nullopt;
     // Zone files are a few kilobytes; one larger than this is left alone.
-    static char bytes[1 << 16];
-    ssize_t n;
-    do {
-      n = ::read(fd.get(), bytes, sizeof bytes);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0 || static_cast<size_t>(n) == sizeof bytes) return std::nullopt;
-    return ZoneFile::Parse(std::string_view(bytes, static_cast<size_t>(n)));
+    std::optional<std::string> bytes = ReadSmallFile("/etc/localtime", 1 << 16);
+    if (!bytes || bytes->empty()) return std::nullopt;
+    return ZoneFile::Parse(*bytes);
   }();
   return zone;
 }

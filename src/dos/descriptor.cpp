@@ -115,6 +115,14 @@ bool WriteAll(int fd, std::string_view bytes, int stallMs, int* error) {
   return true;
 }
 
+void StartWriteBack(int fd, off_t offset, off_t length) {
+#if defined(__linux__)
+  ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd, (void)offset, (void)length;
+#endif
+}
+
 bool WriteAllAt(int fd, std::string_view bytes, off_t offset, int* error) {
   while (!bytes.empty()) {
     ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);

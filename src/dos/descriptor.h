@@ -59,5 +59,9 @@ bool WriteAll(int fd, std::string_view bytes, int stallMs = -1, int* error = nul
 // Every byte to fd from `offset` on (a regular file), retrying interrupted and
 // short writes; false when a write fails, with errno in `error` when asked for.
 bool WriteAllAt(int fd, std::string_view bytes, off_t offset, int* error = nullptr);
+// Asks the system to begin writing `length` bytes of fd from `offset` to the
+// disk, without waiting; only a hint (nothing where the system has no such
+// request), so that a later flush finds little left to do.
+void StartWriteBack(int fd, off_t offset, off_t length);
 
 }  // namespace dos

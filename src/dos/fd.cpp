@@ -41,6 +41,20 @@ int Fd::Release() { return std::exchange(fd_, -1); }
 
 bool Fd::Close() { return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0; }
 
+std::optional<std::string> ReadSmallFile(const std::string& path, size_t most) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd.valid()) return std::nullopt;
+  try {
+    // A short read ends it: small files come whole in one read, and no read
+    // is spent on asking for the end.
+    std::string bytes = fd.ReadAll(most + 1, 0);
+    if (bytes.size() > most) return std::nullopt;
+    return bytes;
+  } catch (const RunError&) {
+    return std::nullopt;
+  }
+}
+
 size_t ReadUpTo(int fd, char* buf, size_t size, off_t offset, int* error) {
   size_t done = 0;
   while (done < size) {

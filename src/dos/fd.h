@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace dos {
 // Up to `size` bytes of `fd` at `offset`, fewer only at the end of the file
 // or on a failed read (then with errno in `error` when asked for it).
 size_t ReadUpTo(int fd, char* buf, size_t size, off_t offset, int* error = nullptr);
+
+// The whole of a small file by its name; nullopt when it cannot be opened or
+// read, or holds more than `most` bytes.
+std::optional<std::string> ReadSmallFile(const std::string& path, size_t most);
 
 class Fd {
  public:

@@ -1,6 +1,5 @@
 #include "dos/process_name.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string_view>
@@ -10,23 +9,13 @@
 namespace dos {
 namespace {
 
-// A small system file whole; empty when it cannot be read. Read with plain
-// reads: streams would bring their locale machinery into the door.
-std::string SmallFile(const std::string& path, size_t most) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.valid()) return {};
-  try {
-    return fd.ReadAll(most);
-  } catch (...) {
-    return {};
-  }
-}
-
 // The name /etc/passwd gives the user, else the number. Read by hand: the
 // door is linked static, and the C library's user lookup would need its
 // shared name-service modules at run time.
 std::string UserName(uid_t uid) {
-  const std::string passwd = SmallFile("/etc/passwd", 16u << 20);
+  // Read with plain reads: streams would bring their locale machinery into
+  // the door.
+  const std::string passwd = ReadSmallFile("/etc/passwd", 16u << 20).value_or("");
   const std::string id = std::to_string(uid);
   for (size_t at = 0; at < passwd.size();) {
     size_t end = passwd.find('\n', at);
@@ -48,7 +37,7 @@ std::string UserName(uid_t uid) {
 std::string DescribeProcess(pid_t pid) {
   std::string text = "process " + std::to_string(pid);
   std::string proc = "/proc/" + std::to_string(pid);
-  std::string name = SmallFile(proc + "/comm", 256);
+  std::string name = ReadSmallFile(proc + "/comm", 256).value_or("");
   name = name.substr(0, name.find('\n'));
   struct stat info {};
   std::string user;

@@ -15,11 +15,13 @@ constexpr std::array<std::pair<char, int>, 7> kDelimiters = {{
     {'@', 11}, {'^', 12}, {'|', 13}, {'{', 14}, {'}', 15}, {'~', 9}, {'`', 10}}};
 // clang-format on
 
-// Whether a byte is a delimiter, by a look-up: every byte of a print is asked.
-constexpr std::array<bool, 256> kIsDelimiter = [] {
-  std::array<bool, 256> is{};
-  for (auto [d, colour] : kDelimiters) is[static_cast<unsigned char>(d)] = true;
-  return is;
+// Each byte's span colour, -1 for none, by a look-up: every byte of a print
+// is asked.
+constexpr std::array<int, 256> kSpanColors = [] {
+  std::array<int, 256> colors{};
+  colors.fill(-1);
+  for (auto [d, colour] : kDelimiters) colors[static_cast<unsigned char>(d)] = colour;
+  return colors;
 }();
 
 bool IsModifier(char c) { return c == '*' || c == '%'; }
@@ -31,19 +33,13 @@ std::string Prefix(int colour, int back, bool blink, int colorMode) {
 
 }  // namespace
 
-int SpanColor(char delimiter) {
-  for (auto [d, colour] : kDelimiters) {
-    if (d == delimiter) return colour;
-  }
-  return -1;
-}
+int SpanColor(char delimiter) { return kSpanColors[static_cast<unsigned char>(delimiter)]; }
 
 ColoredText ApplyColorCodes(std::string_view text, int fore, int back, bool blink, int colorMode,
                             bool codes) {
   const std::string base = Prefix(fore, back, blink, colorMode);
   // Without a delimiter there is no span: the text as it stands.
-  if (!codes || std::none_of(text.begin(), text.end(),
-                             [](char c) { return kIsDelimiter[static_cast<unsigned char>(c)]; }))
+  if (!codes || std::none_of(text.begin(), text.end(), [](char c) { return SpanColor(c) >= 0; }))
     return {base + std::string(text), std::string(text)};
 
   // Text characters and the sequences put between them; only text characters

@@ -1,7 +1,5 @@
 #include "framework/start_up.h"
 
-#include <cstdio>
-
 #include "dos/basic_text.h"
 #include "dos/run_error.h"
 #include "dos/signals.h"

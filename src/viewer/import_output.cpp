@@ -32,8 +32,8 @@ bool CopyStart(int from, int to, int64_t size, const std::atomic<bool>* stop) {
     if (n < 0 && errno == EINTR) continue;
     if (n > 0) {
       // The disk begins on each piece now; the flush before the rename
-      // then finds little left. Only a hint, so its result does not count.
-      ::sync_file_range(to, out - n, n, SYNC_FILE_RANGE_WRITE);
+      // then finds little left.
+      dos::StartWriteBack(to, out - n, n);
       continue;
     }
     if (n == 0) return false;

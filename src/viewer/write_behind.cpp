@@ -131,7 +131,7 @@ void WriteBehind::WriteHanded() {
   if (offset_ != syncEnd_) syncFrom_ = offset_;
   syncEnd_ = offset_ + static_cast<int64_t>(buffer_.size());
   if (syncEnd_ - syncFrom_ >= kSyncAheadBytes) {
-    ::sync_file_range(fd_, syncFrom_, syncEnd_ - syncFrom_, SYNC_FILE_RANGE_WRITE);
+    dos::StartWriteBack(fd_, syncFrom_, syncEnd_ - syncFrom_);
     syncFrom_ = syncEnd_;
   }
 }

@@ -100,22 +100,32 @@ void Screen::Feed(std::string_view bytes) {
   if (!bytes.empty()) vterm_input_write(vterm_, bytes.data(), bytes.size());
 }
 
+namespace {
+
+// A cell's text: " " when empty, nothing when the glyph belongs to the cell
+// on the left.
+void AppendCellText(std::string& text, const VTermScreenCell& raw) {
+  if (raw.chars[0] == kWideContinuation) return;
+  if (raw.chars[0] == 0) {
+    text += ' ';
+    return;
+  }
+  for (uint32_t c : raw.chars) {
+    if (c == 0) break;
+    AppendUtf8(text, c);
+  }
+}
+
+}  // namespace
+
 Cell Screen::At(int row, int col) const {
   Cell cell;
   if (row < 1 || row > rows_ || col < 1 || col > cols_) return cell;
   VTermScreenCell raw{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &raw);
-  if (raw.chars[0] == kWideContinuation) {
-    cell.text = std::string();  // the glyph belongs to the cell on the left
-  } else if (raw.chars[0] != 0) {
-    std::string text;
-    for (uint32_t c : raw.chars) {
-      if (c == 0) break;
-      AppendUtf8(text, c);
-    }
-    cell.text = std::move(text);
-    cell.ch = raw.chars[0];
-  }
+  cell.text.clear();
+  AppendCellText(cell.text, raw);
+  if (raw.chars[0] != kWideContinuation && raw.chars[0] != 0) cell.ch = raw.chars[0];
   cell.bold = raw.attrs.bold;
   cell.blink = raw.attrs.blink;
   cell.reverse = raw.attrs.reverse;
@@ -136,15 +146,7 @@ std::string Screen::Text(int row, int col, int len) const {
     }
     VTermScreenCell raw{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, c - 1}, &raw);
-    if (raw.chars[0] == kWideContinuation) continue;  // the glyph belongs to the cell on the left
-    if (raw.chars[0] == 0) {
-      text += ' ';
-      continue;
-    }
-    for (uint32_t ch : raw.chars) {
-      if (ch == 0) break;
-      AppendUtf8(text, ch);
-    }
+    AppendCellText(text, raw);
   }
   return text;
 }

@@ -31,7 +31,10 @@
 namespace {
 
 constexpr const char* kFooter = "By Brindlewick Software";
-constexpr int kDefaultRuns = 100;  // fewer make the ratio of two medians noisy
+// The median of 100 runs of so wide a spread still moved by some 4 % from
+// one run of the bench to the next (the ratio of two of them 0.90 to 0.95
+// for one build); 300 hold it to about 1 % for some ten seconds more.
+constexpr int kDefaultRuns = 300;
 constexpr int kFewestRuns = 31;
 constexpr double kMedianLimitMs = 5.0;
 constexpr double kRatioLimit = 1.1;      // 1M quotes against 100

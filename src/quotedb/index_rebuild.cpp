@@ -49,7 +49,8 @@ std::unique_ptr<dos::FileReplacement> PrepareIndexFor(int dataFd, const std::str
   LineScanner scanner(dataFd);
   if (!lookForUtf8) scanner.SkipUtf8();
   IndexWriter writer(pointer->Fd());
-  ScanOutcome scan = ScanIntoIndex(scanner, writer, [](uint32_t) { return dos::PendingSignal() != 0; });
+  // The scanner itself stops at a termination request, at its next read.
+  ScanOutcome scan = ScanIntoIndex(scanner, writer, [](uint32_t) { return false; });
   if (dos::PendingSignal() != 0)
     outcome = Failed("interrupted; " + pointerPath + " kept");
   else if (scanner.ReadFailed())

@@ -26,6 +26,10 @@ void LineScanner::CheckLine(int64_t length) {
 bool LineScanner::Refill() {
   if (atEnd_) return false;
   if (end_ > 0) lastOfPrevious_ = buffer_[end_ - 1];
+  if (highInBuffer_ && !highCarried_) {
+    size_t from = lineStart_ > base_ ? static_cast<size_t>(lineStart_ - base_) : 0;
+    highCarried_ = from < end_ && AnyHighByte(buffer_.get() + from, end_ - from);
+  }
   base_ += static_cast<int64_t>(end_);
   next_ = end_ = 0;
   for (;;) {

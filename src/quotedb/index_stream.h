@@ -53,9 +53,10 @@ class LineScanner {
     if (before != '\r' && firstLoneLf_ == 0) firstLoneLf_ = lines_;
     int64_t length = Position() - 1 - (before == '\r' ? 1 : 0) - lineStart_;
     // Only a line with a byte past ASCII can be UTF-8.
-    if (tally_.Wanted() && (highInBuffer_ || lineStart_ < base_)) CheckLine(length);
+    if (tally_.Wanted() && (highInBuffer_ || (lineStart_ < base_ && highCarried_))) CheckLine(length);
     tally_.Count(length);
     lineStart_ = Position();
+    highCarried_ = false;
   }
   void CheckLine(int64_t length);
 
@@ -71,6 +72,9 @@ class LineScanner {
   int64_t firstLoneLf_ = 0;
   int64_t lineStart_ = 0;  // file offset of the line being scanned
   bool highInBuffer_ = false;
+  // A byte past ASCII in the part of the line read before buffer_[0]: an
+  // ASCII line across two reads is not read again to be looked at.
+  bool highCarried_ = false;
   DataTally tally_;
 };
 

@@ -8,11 +8,6 @@ int32_t DecodeEntry(const unsigned char* bytes) {
   return static_cast<int32_t>(v);
 }
 
-void EncodeEntry(int32_t offset, unsigned char* bytes) {
-  uint32_t v = static_cast<uint32_t>(offset);
-  for (int i = 0; i < kEntryBytes; ++i) bytes[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
 int64_t EntriesInSize(uint64_t pointerFileSize) {
   return static_cast<int64_t>(pointerFileSize / kEntryBytes);
 }

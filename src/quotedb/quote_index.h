@@ -14,7 +14,11 @@ constexpr const char* kDataName = "QUOTE.DAT";
 constexpr const char* kPointerName = "QUOTE.PTR";
 
 int32_t DecodeEntry(const unsigned char* bytes);
-void EncodeEntry(int32_t offset, unsigned char* bytes);
+// Inline: a rebuild writes one for every line of QUOTE.DAT.
+inline void EncodeEntry(int32_t offset, unsigned char* bytes) {
+  uint32_t v = static_cast<uint32_t>(offset);
+  for (int i = 0; i < kEntryBytes; ++i) bytes[i] = static_cast<unsigned char>(v >> (8 * i));
+}
 
 // floor(size / 4): trailing bytes of a partial entry are ignored.
 int64_t EntriesInSize(uint64_t pointerFileSize);

@@ -31,9 +31,9 @@
 namespace {
 
 constexpr const char* kFooter = "By Brindlewick Software";
-// The median of 100 runs of so wide a spread still moved by some 4 % from
-// one run of the bench to the next (the ratio of two of them 0.90 to 0.95
-// for one build); 300 hold it to about 1 % for some ten seconds more.
+// One start can take twice as long as the next: the median of 100 still
+// moved the ratio of two of them by some 4 % from one run of the bench to
+// the next for the same build; 300 halve that, for some six seconds more.
 constexpr int kDefaultRuns = 300;
 constexpr int kFewestRuns = 31;
 constexpr double kMedianLimitMs = 5.0;

@@ -53,7 +53,7 @@ class LineScanner {
     if (before != '\r' && firstLoneLf_ == 0) firstLoneLf_ = lines_;
     int64_t length = Position() - 1 - (before == '\r' ? 1 : 0) - lineStart_;
     // Only a line with a byte past ASCII can be UTF-8.
-    if (tally_.Wanted() && (highInBuffer_ || (lineStart_ < base_ && highCarried_))) CheckLine(length);
+    if (tally_.Wanted() && (highInBuffer_ || highCarried_)) CheckLine(length);
     tally_.Count(length);
     lineStart_ = Position();
     highCarried_ = false;
